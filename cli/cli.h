@@ -1,0 +1,38 @@
+// Shared pieces of the command-line driver: the run context (folder,
+// file system, output streams) and the command table that main() dispatches.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "base/file_system.h"
+
+namespace vadrel::cli {
+
+// Exit statuses are part of the driver's contract with scripts.
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;  // the operation was refused or failed
+constexpr int kExitUsage = 2;    // the command line was wrong
+
+struct Context {
+  std::string folder;  // --dir, or the current folder
+  FileSystem* fs = nullptr;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  // A path given on the command line, relative to the folder.
+  std::string Resolve(const std::string& path) const;
+};
+
+struct Command {
+  const char* name;
+  const char* usage;  // arguments, for the help text
+  int min_args;
+  int max_args;
+  int (*run)(Context& ctx, const std::vector<std::string>& args);
+};
+
+// Commands by family; main() joins the lists.
+const std::vector<Command>& TableCommands();
+
+}  // namespace vadrel::cli

@@ -1,0 +1,97 @@
+// FileSystem: the one door through which the core reaches files, folders and
+// byte-range locks. The table engine and the saved-file writers take a
+// FileSystem&, so tests can wrap the real one and make any call fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+
+namespace vadrel {
+
+enum class LockKind { kShared, kExclusive };
+
+// An open file. Offsets are absolute; there is no file pointer.
+// Locks are advisory byte-range locks that exclude other open files (of this
+// or another process); they never wait: a conflicting lock gives Busy.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at offset into buf; *got receives the count, which is
+  // short only at end of file.
+  virtual Status Read(uint64_t offset, size_t n, char* buf, size_t* got) = 0;
+  virtual Status Write(uint64_t offset, const char* data, size_t n) = 0;
+  virtual Status Size(uint64_t* size) = 0;
+  virtual Status Truncate(uint64_t size) = 0;
+  virtual Status Sync() = 0;
+  virtual Status Lock(uint64_t offset, uint64_t length, LockKind kind) = 0;
+  virtual Status Unlock(uint64_t offset, uint64_t length) = 0;
+  virtual const std::string& path() const = 0;
+
+  // Reads exactly n bytes or fails with Corruption ("short read").
+  Status ReadExact(uint64_t offset, size_t n, char* buf);
+};
+
+enum class OpenMode {
+  kReadOnly,
+  kReadWrite,       // the file must exist
+  kCreateTruncate,  // created, or emptied when it exists
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  virtual Status Remove(const std::string& path) = 0;
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  virtual Status CreateDir(const std::string& path) = 0;
+  // Names (not paths) of the entries of a folder, without "." and "..".
+  virtual Status ListDir(const std::string& dir, std::vector<std::string>* names) = 0;
+
+  // The real file system of this machine; lives for the whole run.
+  static FileSystem* Default();
+};
+
+// Forwards every call to another FileSystem; tests derive from it and
+// override the one call they want to fail.
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem* target) : target_(target) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    return target_->Open(path, mode, out);
+  }
+  bool Exists(const std::string& path) override { return target_->Exists(path); }
+  bool IsDirectory(const std::string& path) override { return target_->IsDirectory(path); }
+  Status Remove(const std::string& path) override { return target_->Remove(path); }
+  Status Rename(const std::string& from, const std::string& to) override {
+    return target_->Rename(from, to);
+  }
+  Status CreateDir(const std::string& path) override { return target_->CreateDir(path); }
+  Status ListDir(const std::string& dir, std::vector<std::string>* names) override {
+    return target_->ListDir(dir, names);
+  }
+  FileSystem* target() const { return target_; }
+
+ private:
+  FileSystem* target_;
+};
+
+// Path helpers. Paths use '/' inside the program; Windows accepts it too.
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string DirName(const std::string& path);   // "" when there is no folder part
+std::string BaseName(const std::string& path);  // the last component
+// Replaces the extension of the last component (ext with its dot, "" to drop).
+std::string ReplaceExtension(const std::string& path, const std::string& ext);
+
+// Finds the entry of path's folder whose name equals path's last component
+// without regard to ASCII case ("TIndices.dbf" finds "Tindices.dbf"). An
+// exact match wins. Sets *found to the real path, or leaves it empty.
+Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* found);
+
+}  // namespace vadrel

@@ -1,0 +1,21 @@
+// Text form of a Status for logs, the command-line driver and message boxes.
+
+#include "base/status.h"
+
+namespace vadrel {
+
+std::string Status::ToString() const {
+  const char* kind = "OK";
+  switch (code_) {
+    case Code::kOk: return "OK";
+    case Code::kNotFound: kind = "Not found"; break;
+    case Code::kCorruption: kind = "Corruption"; break;
+    case Code::kIOError: kind = "I/O error"; break;
+    case Code::kInvalidArgument: kind = "Invalid argument"; break;
+    case Code::kBusy: kind = "Busy"; break;
+    case Code::kNotSupported: kind = "Not supported"; break;
+  }
+  return std::string(kind) + ": " + msg_;
+}
+
+}  // namespace vadrel

@@ -1,0 +1,62 @@
+// Status: the result of an operation that can fail, carried as a value
+// across module boundaries. A failed Status holds a kind and a message that
+// names the file and what was being done ("Tablas.cdx: bad page at 1536").
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace vadrel {
+
+class Status {
+ public:
+  enum class Code {
+    kOk = 0,
+    kNotFound,         // a file, field, tag or alias that does not exist
+    kCorruption,       // bytes on disk that do not follow the format
+    kIOError,          // the operating system refused a read, write, ...
+    kInvalidArgument,  // the caller asked for something malformed
+    kBusy,             // a lock or an exclusive open refused by another user
+    kNotSupported,     // a valid file variant this engine does not handle
+  };
+
+  Status() = default;
+  static Status Ok() { return Status(); }
+  static Status NotFound(std::string msg) { return Status(Code::kNotFound, std::move(msg)); }
+  static Status Corruption(std::string msg) { return Status(Code::kCorruption, std::move(msg)); }
+  static Status IOError(std::string msg) { return Status(Code::kIOError, std::move(msg)); }
+  static Status InvalidArgument(std::string msg) {
+    return Status(Code::kInvalidArgument, std::move(msg));
+  }
+  static Status Busy(std::string msg) { return Status(Code::kBusy, std::move(msg)); }
+  static Status NotSupported(std::string msg) {
+    return Status(Code::kNotSupported, std::move(msg));
+  }
+
+  bool ok() const { return code_ == Code::kOk; }
+  bool IsNotFound() const { return code_ == Code::kNotFound; }
+  bool IsCorruption() const { return code_ == Code::kCorruption; }
+  bool IsIOError() const { return code_ == Code::kIOError; }
+  bool IsInvalidArgument() const { return code_ == Code::kInvalidArgument; }
+  bool IsBusy() const { return code_ == Code::kBusy; }
+  bool IsNotSupported() const { return code_ == Code::kNotSupported; }
+  Code code() const { return code_; }
+  const std::string& message() const { return msg_; }
+
+  // "Corruption: Tablas.cdx: bad page at 1536"; "OK" for success.
+  std::string ToString() const;
+
+ private:
+  Status(Code code, std::string msg) : code_(code), msg_(std::move(msg)) {}
+  Code code_ = Code::kOk;
+  std::string msg_;
+};
+
+// Returns from the calling function when the expression yields a failure.
+#define VADREL_RETURN_IF_ERROR(expr)        \
+  do {                                      \
+    ::vadrel::Status _st = (expr);          \
+    if (!_st.ok()) return _st;              \
+  } while (0)
+
+}  // namespace vadrel

@@ -1,0 +1,725 @@
+// Bytes of a compact compound index (.cdx): building whole files from sorted
+// keys, and reading the tag directory, tag headers and trees back with every
+// field checked before use. Byte layout: doc/cdx_format.md.
+
+#include "xbase/cdx_format.h"
+
+#include "base/coding.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <optional>
+#include <set>
+#include <span>
+#include <utility>
+
+namespace vadrel::xbase {
+namespace {
+
+using Page = std::array<uint8_t, kCdxPageSize>;
+using Header = std::array<uint8_t, kCdxHeaderSize>;
+
+constexpr uint32_t kNoPage = 0xFFFFFFFF;
+
+// Header fields (file header and tag headers alike).
+constexpr size_t kHdrRoot = 0;
+constexpr size_t kHdrFreeList = 4;
+constexpr size_t kHdrCounter = 8;
+constexpr size_t kHdrKeyLength = 12;
+constexpr size_t kHdrOptions = 14;
+constexpr size_t kHdrSignature = 15;
+constexpr size_t kHdrLargeMagic = 20;
+constexpr size_t kHdrCollation = 494;
+constexpr size_t kHdrCollationSize = 8;
+constexpr size_t kHdrOrder = 502;
+constexpr size_t kHdrForOffset = 504;
+constexpr size_t kHdrForLength = 506;
+constexpr size_t kHdrKeyOffset = 508;
+constexpr size_t kHdrKeyExprLength = 510;
+constexpr size_t kHdrPool = 512;
+constexpr size_t kPoolSize = 512;
+
+constexpr uint8_t kSignature = 0x01;
+constexpr uint8_t kLargeSignature = 0x21;
+constexpr uint8_t kOptHasFor = 0x08;
+constexpr uint8_t kOptCompact = 0x20;
+constexpr uint8_t kOptCompound = 0x40;
+constexpr uint8_t kOptStructural = 0x80;
+constexpr uint8_t kDirectoryOptions = kOptStructural | kOptCompound | kOptCompact;
+constexpr uint8_t kTagOptions = kOptCompound | kOptCompact;
+constexpr uint16_t kDirectoryKeyLength = 10;
+
+// Node header, then the leaf-only fields.
+constexpr size_t kNodeAttr = 0;
+constexpr size_t kNodeCount = 2;
+constexpr size_t kNodeLeft = 4;
+constexpr size_t kNodeRight = 8;
+constexpr size_t kNodeHeaderSize = 12;
+constexpr size_t kLeafFree = 12;
+constexpr size_t kLeafRecMask = 14;
+constexpr size_t kLeafDupMask = 18;
+constexpr size_t kLeafTrailMask = 19;
+constexpr size_t kLeafRecBits = 20;
+constexpr size_t kLeafDupBits = 21;
+constexpr size_t kLeafTrailBits = 22;
+constexpr size_t kLeafEntryBytes = 23;
+constexpr size_t kLeafEntries = 24;
+constexpr size_t kLeafSpace = kCdxPageSize - kLeafEntries;              // 488
+constexpr size_t kInteriorSpace = kCdxPageSize - kNodeHeaderSize;       // 500
+
+constexpr uint16_t kAttrRoot = 0x01;
+constexpr uint16_t kAttrLeaf = 0x02;
+constexpr uint16_t kAttrKnown = 0x07;  // 0x04 appears on some VFP leaves
+
+// Deeper than any tree that fits in 4 GiB with at least two entries per page.
+constexpr size_t kMaxDepth = 64;
+
+uint32_t LowMask32(unsigned bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+
+size_t InteriorCapacity(size_t key_length) { return kInteriorSpace / (key_length + 8); }
+
+// ---- Writing ----
+
+// Bit widths of one leaf entry: record number, duplicate count, trailing count.
+struct LeafLayout {
+  unsigned rec_bits = 0;
+  unsigned dup_bits = 0;
+  unsigned trail_bits = 0;
+  unsigned entry_bytes = 0;
+};
+
+// Duplicate and trailing counts get the bits that hold key_length; the record
+// number gets the bits of max_recno (at least 12), widened so the entry is a
+// whole number of bytes. The record mask is 4 bytes wide, so when widening
+// would pass 32 bits the spare bits go to the two counts instead.
+LeafLayout ChooseLeafLayout(uint32_t key_length, uint32_t max_recno) {
+  const unsigned count_bits = static_cast<unsigned>(std::bit_width(key_length));
+  const unsigned rec_needed = std::max(12u, static_cast<unsigned>(std::bit_width(max_recno)));
+  LeafLayout l;
+  l.entry_bytes = (rec_needed + 2 * count_bits + 7) / 8;
+  l.dup_bits = l.trail_bits = count_bits;
+  l.rec_bits = 8 * l.entry_bytes - 2 * count_bits;
+  if (l.rec_bits > 32) {
+    l.rec_bits = 32;
+    l.dup_bits = l.trail_bits = (8 * l.entry_bytes - 32) / 2;
+  }
+  return l;
+}
+
+size_t TrailingPad(std::string_view key, char pad) {
+  size_t n = 0;
+  while (n < key.size() && key[key.size() - 1 - n] == pad) ++n;
+  return n;
+}
+
+size_t SharedPrefix(std::string_view a, std::string_view b, size_t limit) {
+  size_t n = 0;
+  while (n < limit && n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// Appends the pages of one B+tree to a file image, level by level from the
+// leaves up, each page filled as far as the next entry allows.
+class TreeBuilder {
+ public:
+  TreeBuilder(uint16_t key_length, char pad, std::vector<uint8_t>* image)
+      : key_length_(key_length), pad_(pad), image_(image) {}
+
+  // REQUIRES: keys strictly ascending, each key_length bytes. Returns the
+  // root's offset. An empty key set gives one empty root leaf.
+  uint32_t Build(const std::vector<CdxKey>& keys) {
+    uint32_t max_recno = 0;
+    for (const CdxKey& k : keys) max_recno = std::max(max_recno, k.recno);
+    layout_ = ChooseLeafLayout(key_length_, max_recno);
+
+    std::vector<const CdxKey*> lasts;
+    std::vector<Page> pages = PackLeaves(keys, &lasts);
+    std::vector<Child> level = AppendLevel(&pages, lasts, kAttrLeaf);
+    while (level.size() > 1) {
+      pages = PackInterior(level, &lasts);
+      level = AppendLevel(&pages, lasts, 0);
+    }
+    return level.front().offset;
+  }
+
+ private:
+  struct Child {
+    uint32_t offset;
+    const CdxKey* last;  // greatest key under this page; null only for an empty tree
+  };
+
+  void FinishLeaf(Page* page, size_t count, size_t used) const {
+    std::span<uint8_t> p(*page);
+    PutLe16(p, kNodeCount, static_cast<uint16_t>(count));
+    PutLe16(p, kLeafFree, static_cast<uint16_t>(kLeafSpace - used));
+    PutLe32(p, kLeafRecMask, LowMask32(layout_.rec_bits));
+    p[kLeafDupMask] = static_cast<uint8_t>(LowMask32(layout_.dup_bits));
+    p[kLeafTrailMask] = static_cast<uint8_t>(LowMask32(layout_.trail_bits));
+    p[kLeafRecBits] = static_cast<uint8_t>(layout_.rec_bits);
+    p[kLeafDupBits] = static_cast<uint8_t>(layout_.dup_bits);
+    p[kLeafTrailBits] = static_cast<uint8_t>(layout_.trail_bits);
+    p[kLeafEntryBytes] = static_cast<uint8_t>(layout_.entry_bytes);
+  }
+
+  std::vector<Page> PackLeaves(const std::vector<CdxKey>& keys, std::vector<const CdxKey*>* lasts) {
+    const size_t eb = layout_.entry_bytes;
+    std::vector<Page> pages;
+    lasts->clear();
+    Page page{};
+    size_t count = 0, used = 0, key_end = kCdxPageSize, prev_trail = 0;
+    const CdxKey* prev = nullptr;
+    auto finish = [&] {
+      FinishLeaf(&page, count, used);
+      pages.push_back(page);
+      lasts->push_back(prev);
+      page = Page{};
+      count = used = 0;
+      key_end = kCdxPageSize;
+    };
+    for (const CdxKey& k : keys) {
+      const size_t trail = TrailingPad(k.bytes, pad_);
+      size_t dup = 0;
+      if (count > 0) {
+        // The shared prefix stops where either key's trailing pad run begins.
+        dup = SharedPrefix(prev->bytes, k.bytes, key_length_ - std::max(prev_trail, trail));
+      }
+      if (count > 0 && used + eb + (key_length_ - dup - trail) > kLeafSpace) {
+        finish();
+        dup = 0;  // the first entry of a leaf never borrows from another page
+      }
+      const size_t stored = key_length_ - dup - trail;
+      const uint64_t entry = uint64_t{k.recno} | (uint64_t{dup} << layout_.rec_bits) |
+                             (uint64_t{trail} << (layout_.rec_bits + layout_.dup_bits));
+      PutLe(page, kLeafEntries + count * eb, eb, entry);
+      key_end -= stored;
+      PutBytes(page, key_end, std::string_view(k.bytes).substr(dup, stored));
+      used += eb + stored;
+      ++count;
+      prev = &k;
+      prev_trail = trail;
+    }
+    finish();
+    return pages;
+  }
+
+  std::vector<Page> PackInterior(const std::vector<Child>& children,
+                                 std::vector<const CdxKey*>* lasts) const {
+    const size_t cap = InteriorCapacity(key_length_);
+    const size_t entry_size = size_t{key_length_} + 8;
+    std::vector<Page> pages;
+    lasts->clear();
+    for (size_t first = 0; first < children.size(); first += cap) {
+      const size_t n = std::min(cap, children.size() - first);
+      Page page{};
+      PutLe16(page, kNodeCount, static_cast<uint16_t>(n));
+      for (size_t i = 0; i < n; ++i) {
+        const Child& c = children[first + i];
+        const size_t at = kNodeHeaderSize + i * entry_size;
+        PutBytes(page, at, c.last->bytes);
+        PutBe32(page, at + key_length_, c.last->recno);
+        PutBe32(page, at + key_length_ + 4, c.offset);
+      }
+      pages.push_back(page);
+      lasts->push_back(children[first + n - 1].last);
+    }
+    return pages;
+  }
+
+  // Places one level at the end of the image, linking siblings and marking a
+  // lone page as the root.
+  std::vector<Child> AppendLevel(std::vector<Page>* pages, const std::vector<const CdxKey*>& lasts,
+                                 uint16_t leaf_attr) {
+    const size_t base = image_->size();
+    auto offset_of = [base](size_t i) { return static_cast<uint32_t>(base + i * kCdxPageSize); };
+    std::vector<Child> level;
+    for (size_t i = 0; i < pages->size(); ++i) {
+      Page& p = (*pages)[i];
+      uint16_t attr = leaf_attr;
+      if (pages->size() == 1) attr |= kAttrRoot;
+      PutLe16(p, kNodeAttr, attr);
+      PutLe32(p, kNodeLeft, i == 0 ? kNoPage : offset_of(i - 1));
+      PutLe32(p, kNodeRight, i + 1 == pages->size() ? kNoPage : offset_of(i + 1));
+      image_->insert(image_->end(), p.begin(), p.end());
+      level.push_back(Child{offset_of(i), lasts[i]});
+    }
+    return level;
+  }
+
+  uint16_t key_length_;
+  char pad_;
+  std::vector<uint8_t>* image_;
+  LeafLayout layout_;
+};
+
+void PutHeader(std::span<uint8_t> h, uint32_t root, uint32_t counter, uint16_t key_length,
+               uint8_t options, const std::string& key_expr, const std::string& for_expr) {
+  PutLe32(h, kHdrRoot, root);
+  PutLe32(h, kHdrFreeList, 0);
+  PutBe32(h, kHdrCounter, counter);
+  PutLe16(h, kHdrKeyLength, key_length);
+  h[kHdrOptions] = options;
+  h[kHdrSignature] = kSignature;
+  PutLe16(h, kHdrOrder, 0);
+  const auto key_len = static_cast<uint16_t>(key_expr.size() + 1);
+  const auto for_len = static_cast<uint16_t>(for_expr.size() + 1);
+  PutLe16(h, kHdrForOffset, key_len);
+  PutLe16(h, kHdrForLength, for_len);
+  PutLe16(h, kHdrKeyOffset, 0);
+  PutLe16(h, kHdrKeyExprLength, key_len);
+  PutBytes(h, kHdrPool, key_expr);   // followed by its 0x00 (already zero)
+  PutBytes(h, kHdrPool + key_len, for_expr);
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+Status CheckTagsForWrite(const std::string& path, const std::vector<CdxTag>& tags,
+                         const std::vector<char>& pads) {
+  auto bad = [&](const std::string& what) { return Status::InvalidArgument(path + ": " + what); };
+  if (pads.size() != tags.size()) return bad("one pad byte per tag is needed");
+  std::set<std::string> names;
+  for (const CdxTag& t : tags) {
+    const std::string tag = "tag '" + t.name + "': ";
+    if (t.name.empty() || t.name.size() > kCdxMaxTagNameLength) return bad(tag + "name must be 1-10 bytes");
+    for (char c : t.name) {
+      if (static_cast<unsigned char>(c) <= 0x20) return bad(tag + "name holds a blank or control byte");
+    }
+    if (!names.insert(UpperAscii(t.name)).second) return bad(tag + "name used twice");
+    if (t.key_length < 1 || t.key_length > kCdxMaxKeyLength) return bad(tag + "key length must be 1-240");
+    if (t.key_expr.empty()) return bad(tag + "empty key expression");
+    if (t.key_expr.find('\0') != std::string::npos || t.for_expr.find('\0') != std::string::npos) {
+      return bad(tag + "expression holds a 0x00 byte");
+    }
+    if (t.key_expr.size() + t.for_expr.size() + 2 > kPoolSize) return bad(tag + "expressions too long");
+    for (size_t i = 0; i < t.keys.size(); ++i) {
+      if (t.keys[i].bytes.size() != t.key_length) {
+        return bad(tag + "key " + std::to_string(i) + " is not key_length bytes");
+      }
+      if (i > 0 && !(t.keys[i - 1] < t.keys[i])) {
+        return bad(tag + "key " + std::to_string(i) + " is out of order or repeated");
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+// ---- Reading ----
+
+// What a header says, after checking.
+struct HeaderFields {
+  uint32_t root = 0;
+  uint16_t key_length = 0;
+  uint8_t options = 0;
+  std::string key_expr;
+  std::string for_expr;
+};
+
+// Reads pages and headers of one file; every complaint names the file and
+// an absolute offset.
+class CdxReader {
+ public:
+  explicit CdxReader(File& file) : file_(file) {}
+
+  Status Init() { return file_.Size(&size_); }
+  uint64_t size() const { return size_; }
+
+  Status Corrupt(uint64_t at, const std::string& what) const {
+    return Status::Corruption(file_.path() + ": " + what + " at offset " + std::to_string(at));
+  }
+  Status Unsupported(uint64_t at, const std::string& what) const {
+    return Status::NotSupported(file_.path() + ": " + what + " at offset " + std::to_string(at));
+  }
+
+  // A tree page: a multiple of 512, past the file header, inside the file.
+  bool IsPageOffset(uint64_t offset) const {
+    return offset % kCdxPageSize == 0 && offset >= kCdxHeaderSize && offset <= size_ &&
+           size_ - offset >= kCdxPageSize;
+  }
+  bool IsHeaderOffset(uint64_t offset) const {
+    return offset % kCdxPageSize == 0 && offset <= size_ && size_ - offset >= kCdxHeaderSize;
+  }
+
+  Status ReadPage(uint32_t offset, Page* page) {
+    return file_.ReadExact(offset, page->size(), reinterpret_cast<char*>(page->data()));
+  }
+
+  Status ReadHeader(uint64_t offset, bool directory, HeaderFields* out) {
+    if (!IsHeaderOffset(offset)) return Corrupt(offset, "header outside the file");
+    Header h{};
+    VADREL_RETURN_IF_ERROR(file_.ReadExact(offset, h.size(), reinterpret_cast<char*>(h.data())));
+    const std::span<const uint8_t> b(h);
+
+    const uint8_t signature = b[kHdrSignature];
+    if (signature == kLargeSignature && GetBytes(b, kHdrLargeMagic, 4) == "RCHB") {
+      return Unsupported(offset + kHdrSignature, "\"large file\" index layout (page numbers)");
+    }
+    if (signature != kSignature) return Corrupt(offset + kHdrSignature, "bad header signature");
+    const uint8_t options = b[kHdrOptions];
+    if (!(options & kOptCompound)) return Corrupt(offset + kHdrOptions, "not a compound index");
+    if (!(options & kOptCompact)) return Unsupported(offset + kHdrOptions, "non-compact index");
+
+    const uint16_t key_length = GetLe16(b, kHdrKeyLength);
+    if (directory ? key_length != kDirectoryKeyLength
+                  : (key_length < 1 || key_length > kCdxMaxKeyLength)) {
+      return Corrupt(offset + kHdrKeyLength, "bad key length " + std::to_string(key_length));
+    }
+    const uint16_t order = GetLe16(b, kHdrOrder);
+    if (order == 1) return Unsupported(offset + kHdrOrder, "descending tag");
+    if (order != 0) return Corrupt(offset + kHdrOrder, "bad key order value");
+    VADREL_RETURN_IF_ERROR(CheckCollation(b, offset));
+
+    const uint32_t root = GetLe32(b, kHdrRoot);
+    if (!IsPageOffset(root)) return Corrupt(offset + kHdrRoot, "root page outside the file");
+    const uint32_t free_list = GetLe32(b, kHdrFreeList);
+    if (free_list != 0 && free_list != kNoPage && !IsPageOffset(free_list)) {
+      return Corrupt(offset + kHdrFreeList, "free list head outside the file");
+    }
+
+    std::string key_expr, for_expr;
+    VADREL_RETURN_IF_ERROR(PoolText(b, offset, kHdrKeyOffset, kHdrKeyExprLength, &key_expr));
+    VADREL_RETURN_IF_ERROR(PoolText(b, offset, kHdrForOffset, kHdrForLength, &for_expr));
+    if (!directory && key_expr.empty()) return Corrupt(offset + kHdrPool, "empty key expression");
+    if (((options & kOptHasFor) != 0) != !for_expr.empty()) {
+      return Corrupt(offset + kHdrOptions, "FOR option bit disagrees with the FOR text");
+    }
+    out->root = root;
+    out->key_length = key_length;
+    out->options = options;
+    out->key_expr = std::move(key_expr);
+    out->for_expr = std::move(for_expr);
+    return Status::Ok();
+  }
+
+ private:
+  // Zeros, or "MACHINE", mean byte order; any other collation is refused.
+  Status CheckCollation(std::span<const uint8_t> b, uint64_t offset) const {
+    std::string name = GetBytes(b, kHdrCollation, kHdrCollationSize);
+    while (!name.empty() && (name.back() == '\0' || name.back() == ' ')) name.pop_back();
+    if (name.empty() || name == "MACHINE") return Status::Ok();
+    return Unsupported(offset + kHdrCollation, "collation other than machine order");
+  }
+
+  // Text of one pool string given the header fields holding its offset and
+  // its length with the closing 0x00.
+  Status PoolText(std::span<const uint8_t> b, uint64_t offset, size_t offset_field,
+                  size_t length_field, std::string* text) const {
+    const uint16_t at = GetLe16(b, offset_field);
+    const uint16_t len = GetLe16(b, length_field);
+    if (len < 1 || at > kPoolSize || len > kPoolSize - at) {
+      return Corrupt(offset + offset_field, "expression outside the expression pool");
+    }
+    const std::string raw = GetBytes(b, kHdrPool + at, len);
+    const size_t nul = raw.find('\0');
+    if (nul == std::string::npos) return Corrupt(offset + kHdrPool + at, "expression not closed by 0x00");
+    *text = raw.substr(0, nul);
+    return Status::Ok();
+  }
+
+  File& file_;
+  uint64_t size_ = 0;
+};
+
+// One walk over a tree, depth first from the root. Besides decoding keys it
+// checks that each page is inside the file and reached once, that every
+// level's sibling links chain the pages in order, that all leaves sit at one
+// depth, that keys rise strictly and that each interior key is not below
+// the keys of its child.
+class TreeWalk {
+ public:
+  TreeWalk(CdxReader* reader, uint16_t key_length, char pad)
+      : reader_(reader), key_length_(key_length), pad_(pad),
+        seen_(static_cast<size_t>(reader->size() / kCdxPageSize) + 2, false) {}
+
+  // Marks a header's two pages so that no tree page may point into them.
+  void Reserve(uint64_t header_offset) {
+    const size_t first = static_cast<size_t>(header_offset / kCdxPageSize);
+    if (first + 1 < seen_.size()) seen_[first] = seen_[first + 1] = true;
+  }
+  bool Reached(uint64_t page_offset) const {
+    const size_t i = static_cast<size_t>(page_offset / kCdxPageSize);
+    return i < seen_.size() && seen_[i];
+  }
+
+  Status Run(uint32_t root, uint64_t root_field, std::vector<CdxKey>* keys) {
+    keys_ = keys;
+    VADREL_RETURN_IF_ERROR(Visit(root, 0, root_field));
+    for (size_t d = 0; d < prev_right_.size(); ++d) {
+      if (prev_right_[d] != kNoPage) {
+        return reader_->Corrupt(uint64_t{prev_page_[d]} + kNodeRight,
+                                "last page of a level has a right sibling");
+      }
+    }
+    return Status::Ok();
+  }
+
+ private:
+  Status Visit(uint32_t offset, size_t depth, uint64_t ref_field) {
+    if (depth > kMaxDepth) return reader_->Corrupt(ref_field, "tree deeper than any valid index");
+    if (!reader_->IsPageOffset(offset)) {
+      return reader_->Corrupt(ref_field, "page pointer " + std::to_string(offset) + " outside the file");
+    }
+    const size_t index = offset / kCdxPageSize;
+    if (seen_[index]) {
+      return reader_->Corrupt(ref_field, "page " + std::to_string(offset) + " reached twice");
+    }
+    seen_[index] = true;
+
+    Page page{};
+    VADREL_RETURN_IF_ERROR(reader_->ReadPage(offset, &page));
+    const uint16_t attr = GetLe16(page, kNodeAttr);
+    if ((attr & ~kAttrKnown) != 0 || ((attr & kAttrRoot) != 0) != (depth == 0)) {
+      return reader_->Corrupt(offset + kNodeAttr, "bad page attributes " + std::to_string(attr));
+    }
+    VADREL_RETURN_IF_ERROR(Link(offset, depth, page));
+    if (attr & kAttrLeaf) {
+      if (leaf_depth_ && *leaf_depth_ != depth) {
+        return reader_->Corrupt(offset, "leaves at different depths");
+      }
+      leaf_depth_ = depth;
+      return VisitLeaf(page, offset);
+    }
+    return VisitInterior(page, offset, depth);
+  }
+
+  // Pages of one depth are reached left to right, so each must name the
+  // previous one as its left sibling and be named as its right sibling.
+  Status Link(uint32_t offset, size_t depth, const Page& page) {
+    if (depth >= prev_page_.size()) {
+      prev_page_.resize(depth + 1, kNoPage);
+      prev_right_.resize(depth + 1, kNoPage);
+    }
+    if (GetLe32(page, kNodeLeft) != prev_page_[depth]) {
+      return reader_->Corrupt(offset + kNodeLeft, "left sibling does not match the tree");
+    }
+    if (prev_page_[depth] != kNoPage && prev_right_[depth] != offset) {
+      return reader_->Corrupt(uint64_t{prev_page_[depth]} + kNodeRight,
+                              "right sibling does not match the tree");
+    }
+    prev_page_[depth] = offset;
+    prev_right_[depth] = GetLe32(page, kNodeRight);
+    return Status::Ok();
+  }
+
+  Status VisitInterior(const Page& page, uint32_t offset, size_t depth) {
+    const uint16_t count = GetLe16(page, kNodeCount);
+    if (count == 0 || count > InteriorCapacity(key_length_)) {
+      return reader_->Corrupt(offset + kNodeCount, "bad interior key count " + std::to_string(count));
+    }
+    const size_t entry_size = size_t{key_length_} + 8;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = kNodeHeaderSize + i * entry_size;
+      CdxKey separator{GetBytes(page, at, key_length_), GetBe32(page, at + key_length_)};
+      const uint32_t child = GetBe32(page, at + key_length_ + 4);
+      VADREL_RETURN_IF_ERROR(Visit(child, depth + 1, uint64_t{offset} + at + key_length_ + 4));
+      if (bound_ && separator < *bound_) {
+        return reader_->Corrupt(offset + at, "interior key lower than the keys under it");
+      }
+      bound_ = std::move(separator);
+    }
+    return Status::Ok();
+  }
+
+  Status VisitLeaf(const Page& page, uint32_t offset) {
+    const uint16_t count = GetLe16(page, kNodeCount);
+    const uint16_t free_bytes = GetLe16(page, kLeafFree);
+    const uint32_t rec_mask = GetLe32(page, kLeafRecMask);
+    const unsigned dup_mask = page[kLeafDupMask], trail_mask = page[kLeafTrailMask];
+    const unsigned rb = page[kLeafRecBits], db = page[kLeafDupBits], tb = page[kLeafTrailBits];
+    const size_t eb = page[kLeafEntryBytes];
+    if (eb < 1 || eb > 8 || rb > 32 || db > 8 || tb > 8 || rb + db + tb != 8 * eb) {
+      return reader_->Corrupt(offset + kLeafRecBits, "leaf bit widths do not fill the entry");
+    }
+    if (rec_mask != LowMask32(rb) || dup_mask != LowMask32(db) || trail_mask != LowMask32(tb)) {
+      return reader_->Corrupt(offset + kLeafRecMask, "leaf masks disagree with the bit widths");
+    }
+    if (size_t{count} * eb > kLeafSpace) {
+      return reader_->Corrupt(offset + kNodeCount, "leaf key count exceeds the page");
+    }
+    const size_t floor = kLeafEntries + count * eb;  // key bytes must stay above the entries
+    size_t key_end = kCdxPageSize;
+    std::string prev;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = kLeafEntries + i * eb;
+      const uint64_t v = GetLe(page, at, eb);
+      const uint32_t recno = static_cast<uint32_t>(v & rec_mask);
+      const size_t dup = static_cast<size_t>((v >> rb) & dup_mask);
+      const size_t trail = static_cast<size_t>((v >> (rb + db)) & trail_mask);
+      if (dup + trail > key_length_ || (i == 0 && dup != 0)) {
+        return reader_->Corrupt(offset + at, "bad duplicate/trailing counts in leaf entry");
+      }
+      const size_t stored = key_length_ - dup - trail;
+      if (stored > key_end - floor) {
+        return reader_->Corrupt(offset + at, "leaf key bytes run into the entries");
+      }
+      key_end -= stored;
+      std::string key = prev.substr(0, dup);
+      key += GetBytes(page, key_end, stored);
+      key.append(trail, pad_);
+      VADREL_RETURN_IF_ERROR(Emit(CdxKey{key, recno}, uint64_t{offset} + at));
+      prev = std::move(key);
+    }
+    const size_t expected_free = key_end - floor;
+    if (free_bytes != expected_free) {
+      return reader_->Corrupt(offset + kLeafFree, "leaf free-space field says " +
+                                                      std::to_string(free_bytes) + ", entries leave " +
+                                                      std::to_string(expected_free));
+    }
+    return Status::Ok();
+  }
+
+  Status Emit(CdxKey key, uint64_t at) {
+    if (bound_ && !(*bound_ < key)) return reader_->Corrupt(at, "keys out of order");
+    bound_ = key;
+    keys_->push_back(std::move(key));
+    return Status::Ok();
+  }
+
+  CdxReader* reader_;
+  uint16_t key_length_;
+  char pad_;
+  std::vector<bool> seen_;             // by page number
+  std::vector<uint32_t> prev_page_;    // per depth: last page reached
+  std::vector<uint32_t> prev_right_;   // per depth: its right sibling field
+  std::optional<size_t> leaf_depth_;
+  std::optional<CdxKey> bound_;        // every later key must be above this
+  std::vector<CdxKey>* keys_ = nullptr;
+};
+
+std::string TrimBlanks(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+Status ReadCdxTags(File& file, std::vector<CdxTag>* tags) {
+  CdxReader reader(file);
+  VADREL_RETURN_IF_ERROR(reader.Init());
+  if (reader.size() < kCdxHeaderSize) return reader.Corrupt(reader.size(), "file shorter than its header");
+  HeaderFields dir;
+  VADREL_RETURN_IF_ERROR(reader.ReadHeader(0, true, &dir));
+  std::vector<CdxKey> entries;
+  TreeWalk walk(&reader, kDirectoryKeyLength, ' ');
+  VADREL_RETURN_IF_ERROR(walk.Run(dir.root, kHdrRoot, &entries));
+
+  std::vector<CdxTag> result;
+  for (const CdxKey& e : entries) {
+    CdxTag tag;
+    tag.name = TrimBlanks(e.bytes);
+    tag.header_offset = e.recno;
+    if (tag.name.empty()) return reader.Corrupt(e.recno, "tag directory entry without a name");
+    if (tag.header_offset < kCdxHeaderSize || !reader.IsHeaderOffset(tag.header_offset) ||
+        walk.Reached(tag.header_offset) || walk.Reached(uint64_t{tag.header_offset} + kCdxPageSize)) {
+      return reader.Corrupt(tag.header_offset, "tag " + tag.name + ": header offset is not a free header slot");
+    }
+    HeaderFields h;
+    VADREL_RETURN_IF_ERROR(reader.ReadHeader(tag.header_offset, false, &h));
+    tag.key_expr = std::move(h.key_expr);
+    tag.for_expr = std::move(h.for_expr);
+    tag.key_length = h.key_length;
+    tag.options = h.options;
+    result.push_back(std::move(tag));
+  }
+  std::sort(result.begin(), result.end(),
+            [](const CdxTag& a, const CdxTag& b) { return a.header_offset < b.header_offset; });
+  for (size_t i = 1; i < result.size(); ++i) {
+    if (result[i].header_offset - result[i - 1].header_offset < kCdxHeaderSize) {
+      return reader.Corrupt(result[i].header_offset, "tag headers overlap");
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (result[j].name == result[i].name) {
+        return reader.Corrupt(result[i].header_offset, "tag name " + result[i].name + " listed twice");
+      }
+    }
+  }
+  *tags = std::move(result);
+  return Status::Ok();
+}
+
+Status ReadCdxKeys(File& file, char pad, CdxTag* tag) {
+  if (tag->header_offset < kCdxHeaderSize) {
+    return Status::InvalidArgument(file.path() + ": tag " + tag->name + " has no header in the file");
+  }
+  CdxReader reader(file);
+  VADREL_RETURN_IF_ERROR(reader.Init());
+  HeaderFields h;
+  VADREL_RETURN_IF_ERROR(reader.ReadHeader(tag->header_offset, false, &h));
+  if (h.key_length != tag->key_length) {
+    return Status::InvalidArgument(file.path() + ": tag " + tag->name +
+                                   " key length differs from its header at offset " +
+                                   std::to_string(tag->header_offset));
+  }
+  std::vector<CdxKey> keys;
+  TreeWalk walk(&reader, h.key_length, pad);
+  walk.Reserve(tag->header_offset);
+  VADREL_RETURN_IF_ERROR(walk.Run(h.root, uint64_t{tag->header_offset} + kHdrRoot, &keys));
+  tag->keys = std::move(keys);
+  return Status::Ok();
+}
+
+Status WriteCdx(File& file, const std::vector<CdxTag>& tags, const std::vector<char>& pads,
+                uint32_t change_counter) {
+  VADREL_RETURN_IF_ERROR(CheckTagsForWrite(file.path(), tags, pads));
+  std::vector<uint8_t> image(kCdxHeaderSize * (1 + tags.size()), 0);
+
+  std::vector<CdxKey> directory;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    std::string name = UpperAscii(tags[i].name);
+    name.resize(kDirectoryKeyLength, ' ');
+    directory.push_back(CdxKey{name, static_cast<uint32_t>(kCdxHeaderSize * (1 + i))});
+  }
+  std::sort(directory.begin(), directory.end());
+  const uint32_t directory_root = TreeBuilder(kDirectoryKeyLength, ' ', &image).Build(directory);
+
+  std::vector<uint32_t> roots;
+  for (size_t i = 0; i < tags.size(); ++i) {
+    roots.push_back(TreeBuilder(tags[i].key_length, pads[i], &image).Build(tags[i].keys));
+    if (image.size() > kNoPage) return Status::InvalidArgument(file.path() + ": index would pass 4 GiB");
+  }
+
+  const std::span<uint8_t> all(image);
+  PutHeader(all.first(kCdxHeaderSize), directory_root, change_counter, kDirectoryKeyLength,
+            kDirectoryOptions, "", "");
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const CdxTag& t = tags[i];
+    const uint8_t options = t.for_expr.empty() ? kTagOptions : kTagOptions | kOptHasFor;
+    PutHeader(all.subspan(kCdxHeaderSize * (1 + i), kCdxHeaderSize), roots[i], 0, t.key_length,
+              options, t.key_expr, t.for_expr);
+  }
+  VADREL_RETURN_IF_ERROR(file.Write(0, reinterpret_cast<const char*>(image.data()), image.size()));
+  return file.Truncate(image.size());
+}
+
+Status ReadCdxChangeCounter(File& file, uint32_t* counter) {
+  std::array<uint8_t, 4> b{};
+  VADREL_RETURN_IF_ERROR(file.ReadExact(kHdrCounter, b.size(), reinterpret_cast<char*>(b.data())));
+  *counter = GetBe32(b, 0);
+  return Status::Ok();
+}
+
+std::string EncodeNumericKey(double value) {
+  if (value == 0.0) value = 0.0;  // -0.0 becomes +0.0
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  constexpr uint64_t kSign = uint64_t{1} << 63;
+  bits = (bits & kSign) ? ~bits : (bits | kSign);
+  std::string key(8, '\0');
+  for (size_t i = 0; i < 8; ++i) key[i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+  return key;
+}
+
+double DecodeNumericKey(std::string_view key) {
+  if (key.size() != 8) return 0.0;
+  uint64_t bits = 0;
+  for (char c : key) bits = (bits << 8) | static_cast<unsigned char>(c);
+  constexpr uint64_t kSign = uint64_t{1} << 63;
+  bits = (bits & kSign) ? (bits & ~kSign) : ~bits;
+  return std::bit_cast<double>(bits);
+}
+
+}  // namespace vadrel::xbase

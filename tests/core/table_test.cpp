@@ -1,0 +1,382 @@
+// Tests of the DBF table engine: layouts read by an independent reader,
+// navigation with deleted records, indexes kept current, seek, scope,
+// filter, pack, zap, copies, case-insensitive names.
+
+#include "xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include "base/date.h"
+#include "test_util.h"
+#include "xbase/cdx_format.h"
+
+namespace vadrel::xbase {
+namespace {
+
+using vadrel::testing::ReadFileBytes;
+using vadrel::testing::RunCommand;
+using vadrel::testing::ShellQuote;
+using vadrel::testing::TempDir;
+
+FileSystem& Fs() { return *FileSystem::Default(); }
+
+std::vector<FieldDef> RowFields() {
+  return {{"Numero", 'N', 3, 0}, {"LInf", 'N', 20, 2}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0}};
+}
+
+std::unique_ptr<Table> OpenOrDie(const std::string& path, ShareMode mode = ShareMode::kExclusive) {
+  std::unique_ptr<Table> t;
+  Status st = Table::Open(Fs(), path, mode, &t);
+  EXPECT_TRUE(st.ok()) << st.ToString();
+  return t;
+}
+
+void AddRow(Table& t, int numero, double linf, const std::string& nombre, Date vigencia = Date()) {
+  ASSERT_TRUE(t.Append().ok());
+  ASSERT_TRUE(t.PutNumber("numero", numero).ok());
+  ASSERT_TRUE(t.PutNumber("LINF", linf).ok());
+  ASSERT_TRUE(t.PutString("Nombre", nombre).ok());
+  ASSERT_TRUE(t.PutDate("vigencia", vigencia).ok());
+}
+
+// Record numbers visited from the top in the current order.
+std::vector<uint32_t> Walk(Table& t) {
+  std::vector<uint32_t> seen;
+  Status st = t.GoTop();
+  for (; st.ok() && !t.Eof(); st = t.Skip(1)) seen.push_back(t.RecNo());
+  EXPECT_TRUE(st.ok()) << st.ToString();
+  return seen;
+}
+
+std::vector<uint32_t> WalkBack(Table& t) {
+  std::vector<uint32_t> seen;
+  EXPECT_TRUE(t.GoBottom().ok());
+  while (!t.Eof() && !t.Bof()) {
+    seen.push_back(t.RecNo());
+    EXPECT_TRUE(t.Skip(-1).ok());
+  }
+  return seen;
+}
+
+TEST(TableTest, HeaderBytesAndWideCharacterFields) {
+  TempDir dir;
+  std::string path = dir.File("Params.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), path,
+                            {{"Numero", 'N', 6, 0}, {"Telefonos", 'C', 562, 0}, {"email", 'C', 562, 0},
+                             {"PuertoLPT", 'C', 5, 0}})
+                  .ok());
+  std::string bytes = ReadFileBytes(path);
+  ASSERT_GE(bytes.size(), 32u * 5 + 2);
+  EXPECT_EQ(0x03, bytes[0]);
+  EXPECT_EQ(0x03, bytes[29]);                 // Windows-1252
+  EXPECT_EQ(32 + 4 * 32 + 1, static_cast<uint8_t>(bytes[8]) | (static_cast<uint8_t>(bytes[9]) << 8));
+  EXPECT_EQ(1 + 6 + 562 + 562 + 5, static_cast<uint8_t>(bytes[10]) | (static_cast<uint8_t>(bytes[11]) << 8));
+  const char* tel = bytes.data() + 64;
+  EXPECT_EQ(std::string("TELEFONOS"), std::string(tel));
+  EXPECT_EQ(50, static_cast<uint8_t>(tel[16]));  // 562 = 50 + 256 * 2
+  EXPECT_EQ(2, static_cast<uint8_t>(tel[17]));
+  EXPECT_EQ(0x0D, bytes[32 + 4 * 32]);
+  EXPECT_EQ(0x1A, bytes.back());
+
+  auto t = OpenOrDie(path);
+  ASSERT_TRUE(t->Append().ok());
+  std::string tel_value = "449-123-45-67 " + std::string(540, 'x');
+  ASSERT_TRUE(t->PutString("TELEFONOS", tel_value).ok());
+  ASSERT_TRUE(t->PutString("PuertoLpt", "LPT1").ok());
+  ASSERT_TRUE(t->Close().ok());
+
+  auto again = OpenOrDie(path, ShareMode::kShared);
+  EXPECT_EQ(562u, again->fields()[1].width);
+  EXPECT_EQ(tel_value, again->GetString("telefonos"));
+  EXPECT_EQ("LPT1", again->GetString("puertolpt"));
+}
+
+TEST(TableTest, ValuesRoundTripWithAccentsAndRounding) {
+  TempDir dir;
+  std::string path = dir.File("Con_Tab.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), path, RowFields()).ok());
+  auto t = OpenOrDie(path);
+  AddRow(*t, 7, 1234.565, "Señor Peña Ávila", Date::FromYmd(2012, 2, 29));
+  AddRow(*t, 8, -0.005, "");
+  ASSERT_TRUE(t->Close().ok());
+
+  t = OpenOrDie(path);
+  ASSERT_TRUE(t->GoTo(1).ok());
+  EXPECT_EQ(7, t->GetNumber("Numero"));
+  EXPECT_DOUBLE_EQ(1234.57, t->GetNumber("LInf"));  // half a cent rounds away from zero
+  EXPECT_EQ("Señor Peña Ávila", t->GetString("NOMBRE"));
+  EXPECT_EQ("\xF1", t->GetRaw("Nombre").substr(2, 1));  // stored as Windows-1252
+  EXPECT_EQ(Date::FromYmd(2012, 2, 29), t->GetDate("Vigencia"));
+  ASSERT_TRUE(t->GoTo(2).ok());
+  EXPECT_DOUBLE_EQ(-0.01, t->GetNumber("LInf"));
+  EXPECT_TRUE(t->GetDate("Vigencia").IsEmpty());
+  EXPECT_EQ("        ", t->GetRaw("Vigencia"));
+
+  // A number too wide for its field is refused and the field keeps its value.
+  Status st = t->PutNumber("Numero", 1000);
+  EXPECT_TRUE(st.IsInvalidArgument()) << st.ToString();
+  EXPECT_EQ(8, t->GetNumber("Numero"));
+  EXPECT_TRUE(t->PutNumber("Numero", -99).ok());
+  EXPECT_TRUE(t->PutDate("Nombre", Date()).IsInvalidArgument());
+  EXPECT_THROW(t->GetNumber("NoSuchField"), std::invalid_argument);
+}
+
+TEST(TableTest, FileNamesAndFieldNamesIgnoreCase) {
+  TempDir dir;
+  ASSERT_TRUE(Table::Create(Fs(), dir.File("Tindices.dbf"), {{"Anio", 'N', 4, 0}, {"Enero", 'N', 20, 7}}).ok());
+  auto t = OpenOrDie(dir.File("TIndices.dbf"));
+  EXPECT_EQ(dir.File("Tindices.dbf"), t->path());
+  ASSERT_TRUE(t->Append().ok());
+  std::string month = std::string("ENE") + "ro";  // a name built at run time
+  ASSERT_TRUE(t->PutNumber(month, 100.1234567).ok());
+  EXPECT_DOUBLE_EQ(100.1234567, t->GetNumber("enero"));
+  EXPECT_EQ(-1, t->FieldIndex("Ene"));  // never a prefix match
+}
+
+TEST(TableTest, DeletedRecordsAreInvisibleUntilRecalled) {
+  TempDir dir;
+  std::string path = dir.File("t.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), path, RowFields()).ok());
+  auto t = OpenOrDie(path);
+  for (int i = 1; i <= 5; ++i) AddRow(*t, i, i, "r" + std::to_string(i));
+  ASSERT_TRUE(t->GoTo(1).ok());
+  ASSERT_TRUE(t->Delete().ok());
+  ASSERT_TRUE(t->GoTo(3).ok());
+  ASSERT_TRUE(t->Delete().ok());
+  ASSERT_TRUE(t->GoTo(5).ok());
+  ASSERT_TRUE(t->Delete().ok());
+  EXPECT_EQ((std::vector<uint32_t>{2, 4}), Walk(*t));
+  EXPECT_EQ((std::vector<uint32_t>{4, 2}), WalkBack(*t));
+  ASSERT_TRUE(t->GoTop().ok());
+  ASSERT_TRUE(t->Skip(-1).ok());
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(2u, t->RecNo());
+
+  ASSERT_TRUE(t->GoTo(3).ok());
+  ASSERT_TRUE(t->Recall().ok());
+  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4}), Walk(*t));
+
+  t->SetFilter([](const Table& tb) { return tb.GetNumber("Numero") != 3; });
+  EXPECT_EQ((std::vector<uint32_t>{2, 4}), Walk(*t));
+  t->ClearFilter();
+
+  ASSERT_TRUE(t->Pack().ok());
+  EXPECT_EQ(3u, t->RecCount());
+  std::vector<double> nums;
+  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1)) nums.push_back(t->GetNumber("Numero"));
+  EXPECT_EQ((std::vector<double>{2, 3, 4}), nums);
+
+  ASSERT_TRUE(t->Zap().ok());
+  EXPECT_EQ(0u, t->RecCount());
+  ASSERT_TRUE(t->GoTop().ok());
+  EXPECT_TRUE(t->Eof());
+  EXPECT_TRUE(t->Bof());
+  ASSERT_TRUE(t->Close().ok());
+  EXPECT_EQ(32u + 4 * 32 + 1 + 1, ReadFileBytes(path).size());
+}
+
+class IndexedTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("Con_Tab.dbf");
+    ASSERT_TRUE(Table::Create(Fs(), path_, RowFields()).ok());
+    t_ = OpenOrDie(path_);
+    // Rows of tables 2, 1, 2, 3, 1 with limits out of order inside a table.
+    AddRow(*t_, 2, 500, "b1", Date::FromYmd(2010, 1, 1));
+    AddRow(*t_, 1, 900, "a1", Date::FromYmd(2012, 1, 1));
+    AddRow(*t_, 2, 100, "b2", Date::FromYmd(2002, 1, 1));
+    AddRow(*t_, 3, 0, "c1");
+    AddRow(*t_, 1, 50, "a2", Date::FromYmd(2011, 6, 30));
+    ASSERT_TRUE(t_->AddTag("numero", "strZero(Numero,3)").ok());
+    ASSERT_TRUE(t_->AddTag("Vigencia", "dToS(Vigencia)").ok());
+    ASSERT_TRUE(t_->SetOrder(1).ok());
+  }
+
+  std::string Keys(const std::string& tag) {
+    std::string listing;
+    std::string cmd = "perl " + ShellQuote(std::string(VADREL_ORACLE_DIR) + "/cdx_keys.pl") + " " +
+                      ShellQuote(dir_.File("Con_Tab.cdx"));
+    EXPECT_EQ(0, RunCommand(cmd, &listing)) << listing;
+    // Keep the lines of one tag: from "TAG name" to "COUNT".
+    std::string out;
+    bool in = false;
+    size_t pos = 0;
+    while (pos < listing.size()) {
+      size_t nl = listing.find('\n', pos);
+      std::string line = listing.substr(pos, nl - pos);
+      pos = nl == std::string::npos ? listing.size() : nl + 1;
+      if (line.rfind("TAG ", 0) == 0) in = line.substr(4) == tag;
+      if (in) out += line + "\n";
+    }
+    return out;
+  }
+
+  TempDir dir_;
+  std::string path_;
+  std::unique_ptr<Table> t_;
+};
+
+TEST_F(IndexedTableTest, EqualKeysFollowRecordOrder) {
+  EXPECT_EQ((std::vector<uint32_t>{2, 5, 1, 3, 4}), Walk(*t_));
+  EXPECT_EQ((std::vector<uint32_t>{4, 3, 1, 5, 2}), WalkBack(*t_));
+  ASSERT_TRUE(t_->SetOrder("VIGENCIA").ok());
+  EXPECT_EQ((std::vector<uint32_t>{4, 3, 1, 5, 2}), Walk(*t_));  // empty date sorts first
+}
+
+TEST_F(IndexedTableTest, SeekScopeAndSoftSeek) {
+  bool found = false;
+  ASSERT_TRUE(t_->Seek("002", false, &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(1u, t_->RecNo());
+  ASSERT_TRUE(t_->Seek("007", false, &found).ok());
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(t_->Eof());
+  ASSERT_TRUE(t_->Seek("0025", true, &found).ok());
+  EXPECT_FALSE(found);
+  EXPECT_EQ(4u, t_->RecNo());  // the next greater key: table 3
+
+  t_->SetScope("002", "002");
+  EXPECT_EQ((std::vector<uint32_t>{1, 3}), Walk(*t_));
+  EXPECT_EQ((std::vector<uint32_t>{3, 1}), WalkBack(*t_));
+  t_->SetScope("007", "007");
+  ASSERT_TRUE(t_->GoTop().ok());
+  EXPECT_TRUE(t_->Eof());
+  t_->ClearScope();
+  EXPECT_EQ(5u, Walk(*t_).size());
+}
+
+TEST_F(IndexedTableTest, TagsFollowChangesDeletesAndPack) {
+  ASSERT_TRUE(t_->GoTo(4).ok());
+  ASSERT_TRUE(t_->PutNumber("Numero", 0).ok());  // table 3 row becomes table 0
+  ASSERT_TRUE(t_->GoTo(1).ok());                 // moving writes the change
+  ASSERT_TRUE(t_->Delete().ok());
+  EXPECT_EQ((std::vector<uint32_t>{4, 2, 5, 3}), Walk(*t_));
+  ASSERT_TRUE(t_->Commit().ok());
+  EXPECT_EQ(
+      "TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n4\t000\n2\t001\n5\t001\n3\t002\nCOUNT 4\n",
+      Keys("NUMERO"));
+
+  ASSERT_TRUE(t_->GoTo(1).ok());
+  ASSERT_TRUE(t_->Recall().ok());
+  ASSERT_TRUE(t_->Commit().ok());
+  EXPECT_EQ((std::vector<uint32_t>{4, 2, 5, 1, 3}), Walk(*t_));
+
+  ASSERT_TRUE(t_->GoTo(2).ok());
+  ASSERT_TRUE(t_->Delete().ok());
+  ASSERT_TRUE(t_->Pack().ok());  // records 3..5 move down to 2..4
+  ASSERT_TRUE(t_->Close().ok());
+  EXPECT_EQ(
+      "TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n3\t000\n4\t001\n1\t002\n2\t002\nCOUNT 4\n",
+      Keys("NUMERO"));
+  EXPECT_EQ(
+      "TAG VIGENCIA\nKEY dToS(Vigencia)\nFOR ! deleted()\n3\t\n2\t20020101\n1\t20100101\n4\t20110630\nCOUNT 4\n",
+      Keys("VIGENCIA"));
+
+  // Reopened, the index is read back from the file.
+  auto again = OpenOrDie(path_, ShareMode::kShared);
+  ASSERT_TRUE(again->AttachIndex().ok());
+  EXPECT_EQ((std::vector<std::string>{"NUMERO", "VIGENCIA"}), again->TagNames());
+  EXPECT_EQ((std::vector<uint32_t>{3, 4, 1, 2}), Walk(*again));
+}
+
+TEST_F(IndexedTableTest, ZapEmptiesEveryTag) {
+  ASSERT_TRUE(t_->Zap().ok());
+  AddRow(*t_, 9, 1, "z");
+  ASSERT_TRUE(t_->Close().ok());
+  EXPECT_EQ("TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n1\t009\nCOUNT 1\n", Keys("NUMERO"));
+}
+
+TEST_F(IndexedTableTest, IndependentReaderSeesTheSameRecords) {
+  ASSERT_TRUE(t_->GoTo(3).ok());
+  ASSERT_TRUE(t_->Delete().ok());
+  ASSERT_TRUE(t_->Close().ok());
+  std::string out;
+  std::string cmd = "perl " + ShellQuote(std::string(VADREL_ORACLE_DIR) + "/dbf_rows.pl") + " " +
+                    ShellQuote(path_);
+  ASSERT_EQ(0, RunCommand(cmd, &out)) << out;
+  EXPECT_EQ(
+      "FIELD NUMERO N 3 0\nFIELD LINF N 20 2\nFIELD NOMBRE C 30 0\nFIELD VIGENCIA D 8 0\nCOUNT 5\n"
+      "ROW 0|2|500|b1|20100101\nROW 0|1|900|a1|20120101\nROW 1|2|100|b2|20020101\n"
+      "ROW 0|3|0|c1|\nROW 0|1|50|a2|20110630\n",
+      out);
+}
+
+TEST(TableCopyTest, CopyToAndAppendFromMatchFieldsByName) {
+  TempDir dir;
+  std::string src = dir.File("AuxVen.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), src, RowFields()).ok());
+  auto t = OpenOrDie(src);
+  AddRow(*t, 1, 10, "uno", Date::FromYmd(2001, 1, 1));
+  AddRow(*t, 2, 20, "dos");
+  AddRow(*t, 3, 30, "tres");
+  ASSERT_TRUE(t->GoTo(2).ok());
+  ASSERT_TRUE(t->Delete().ok());
+  ASSERT_TRUE(t->CopyTo(dir.File("CALCE.dbf")).ok());
+
+  auto copy = OpenOrDie(dir.File("calce.DBF"));
+  EXPECT_EQ(2u, copy->RecCount());
+  EXPECT_FALSE(copy->has_index());
+  EXPECT_EQ((std::vector<uint32_t>{1, 2}), Walk(*copy));
+  ASSERT_TRUE(copy->GoTo(2).ok());
+  EXPECT_EQ("tres", copy->GetString("Nombre"));
+  ASSERT_TRUE(copy->Close().ok());
+
+  // A target with fewer, reordered and wider fields takes what matches.
+  std::string dst = dir.File("other.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), dst, {{"Nombre", 'C', 40, 0}, {"Numero", 'N', 6, 2}, {"Extra", 'C', 3, 0}}).ok());
+  auto other = OpenOrDie(dst);
+  ASSERT_TRUE(other->AppendFrom(dir.File("CALCE.dbf")).ok());
+  EXPECT_EQ(2u, other->RecCount());
+  ASSERT_TRUE(other->GoTo(1).ok());
+  EXPECT_EQ("uno", other->GetString("Nombre"));
+  EXPECT_EQ("  1.00", other->GetRaw("Numero"));
+  EXPECT_EQ("", other->GetString("Extra"));
+}
+
+TEST(TableErrorTest, DamagedFilesGiveCorruptionNamingTheFile) {
+  TempDir dir;
+  std::string path = dir.File("Tablas.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), path, RowFields()).ok());
+  {
+    auto t = OpenOrDie(path);
+    AddRow(*t, 1, 1, "x");
+    AddRow(*t, 2, 2, "y");
+  }
+  const std::string good = ReadFileBytes(path);
+  struct Case {
+    const char* what;
+    size_t offset;  // byte to change, or the length to cut the file to
+    int value;      // new byte value, or -1 to truncate at offset
+  };
+  const Case cases[] = {
+      {"empty file", 0, -1},
+      {"cut inside the header", 20, -1},
+      {"cut inside the descriptors", 100, -1},
+      {"cut inside the records", good.size() - 40, -1},
+      {"record count too large", 4, 0x7F},
+      {"header length too small", 8, 0x10},
+      {"header length beyond the file", 9, 0x7F},
+      {"record length wrong", 10, 0x05},
+      {"field width zero", 32 + 16, 0},
+      {"version byte", 0, 0x99},
+      {"unknown field type", 32 + 11, 'Q'},
+  };
+  for (const Case& c : cases) {
+    std::string bad = good;
+    if (c.value < 0) {
+      bad.resize(c.offset);
+    } else {
+      bad[c.offset] = static_cast<char>(c.value);
+    }
+    vadrel::testing::WriteFileBytes(path, bad);
+    std::unique_ptr<Table> t;
+    Status st = Table::Open(Fs(), path, ShareMode::kExclusive, &t);
+    EXPECT_FALSE(st.ok()) << c.what;
+    EXPECT_TRUE(st.IsCorruption() || st.IsNotSupported()) << c.what << ": " << st.ToString();
+    EXPECT_NE(std::string::npos, st.message().find("Tablas.dbf")) << c.what << ": " << st.ToString();
+    EXPECT_EQ(bad, ReadFileBytes(path)) << c.what << ": the file was written";
+  }
+}
+
+}  // namespace
+}  // namespace vadrel::xbase
