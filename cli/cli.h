@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/status.h"
+
+namespace vadrel::xbase {
+class Table;
+}
 
 namespace vadrel::cli {
 
@@ -20,6 +25,7 @@ struct Context {
   FileSystem* fs = nullptr;
   std::ostream* out = nullptr;
   std::ostream* err = nullptr;
+  bool answer_yes = false;  // --yes / --no: the answer to every question
   // A path given on the command line, relative to the folder.
   std::string Resolve(const std::string& path) const;
 };
@@ -32,7 +38,17 @@ struct Command {
   int (*run)(Context& ctx, const std::vector<std::string>& args);
 };
 
+// Prints a reason on standard error and gives kExitRefused.
+int Refused(Context& ctx, const Status& st);
+
+// Prints a table as CSV in record order (the "dump" format).
+Status DumpTable(Context& ctx, xbase::Table& table);
+// "dump ALIAS": starts the program in the folder and dumps one table of the set.
+int DumpAlias(Context& ctx, const std::string& alias);
+
 // Commands by family; main() joins the lists.
-const std::vector<Command>& TableCommands();
+const std::vector<Command>& TableCommands();    // dump FILE.dbf, index
+const std::vector<Command>& StoreCommands();    // init, reindex, dump ALIAS, import
+const std::vector<Command>& ValueCommands();    // values
 
 }  // namespace vadrel::cli

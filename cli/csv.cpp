@@ -24,3 +24,63 @@ std::string CsvLine(const std::vector<std::string>& fields) {
 }
 
 }  // namespace vadrel::cli
+
+namespace vadrel::cli {
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error) {
+  rows->clear();
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t i = 0;
+  int line = 1;
+  while (i < text.size()) {
+    CsvRow row;
+    row.line = line;
+    std::string field;
+    bool row_done = false;
+    while (!row_done) {
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            *error = "line " + std::to_string(row.line) + ": unterminated quote";
+            return false;
+          }
+          char c = text[i++];
+          if (c == '"') {
+            if (i < text.size() && text[i] == '"') {
+              field += '"';
+              ++i;
+              continue;
+            }
+            break;
+          }
+          if (c == '\n') ++line;
+          field += c;
+        }
+        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+          *error = "line " + std::to_string(line) + ": text after a closing quote";
+          return false;
+        }
+      } else {
+        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') field += text[i++];
+      }
+      row.fields.push_back(std::move(field));
+      field.clear();
+      if (i >= text.size()) {
+        row_done = true;
+      } else if (text[i] == ',') {
+        ++i;
+      } else {
+        if (text[i] == '\r') ++i;
+        if (i < text.size() && text[i] == '\n') ++i;
+        ++line;
+        row_done = true;
+      }
+    }
+    bool blank = row.fields.size() == 1 && row.fields[0].empty();
+    if (!blank) rows->push_back(std::move(row));
+  }
+  return true;
+}
+
+}  // namespace vadrel::cli

@@ -11,6 +11,11 @@
 
 namespace vadrel::cli {
 
+int Refused(Context& ctx, const Status& st) {
+  *ctx.err << st.message() << "\n";
+  return kExitRefused;
+}
+
 std::string Context::Resolve(const std::string& path) const {
   if (path.empty() || path[0] == '/' || folder.empty()) return path;
   return JoinPath(folder, path);
@@ -18,12 +23,14 @@ std::string Context::Resolve(const std::string& path) const {
 
 static std::vector<Command> AllCommands() {
   std::vector<Command> all;
-  for (const Command& c : TableCommands()) all.push_back(c);
+  for (const auto* family : {&TableCommands(), &StoreCommands(), &ValueCommands()}) {
+    for (const Command& c : *family) all.push_back(c);
+  }
   return all;
 }
 
 static int Usage(std::ostream& err) {
-  err << "usage: vadrel-cli [--dir FOLDER] [--today DD/MM/YYYY] COMMAND ARGS...\n"
+  err << "usage: vadrel-cli [--dir FOLDER] [--today DD/MM/YYYY] [--yes|--no] COMMAND ARGS...\n"
          "commands:\n";
   for (const Command& c : AllCommands()) err << "  " << c.name << " " << c.usage << "\n";
   return kExitUsage;
@@ -41,6 +48,10 @@ static int Main(int argc, char** argv) {
     if (opt == "--help") {
       Usage(std::cout);
       return kExitOk;
+    }
+    if (opt == "--yes" || opt == "--no") {
+      ctx.answer_yes = opt == "--yes";
+      continue;
     }
     if (i + 1 >= args.size()) return Usage(std::cerr);
     if (opt == "--dir") {

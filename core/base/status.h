@@ -53,10 +53,15 @@ class Status {
 };
 
 // Returns from the calling function when the expression yields a failure.
-#define VADREL_RETURN_IF_ERROR(expr)        \
-  do {                                      \
-    ::vadrel::Status _st = (expr);          \
-    if (!_st.ok()) return _st;              \
+// (The local's name is unique so the macro nests inside lambdas it guards.)
+#define VADREL_RETURN_IF_ERROR(expr) \
+  VADREL_RETURN_IF_ERROR_NAMED(expr, VADREL_CONCAT(vadrel_status_, __COUNTER__))
+#define VADREL_CONCAT(a, b) VADREL_CONCAT_INNER(a, b)
+#define VADREL_CONCAT_INNER(a, b) a##b
+#define VADREL_RETURN_IF_ERROR_NAMED(expr, name) \
+  do {                                           \
+    ::vadrel::Status name = (expr);              \
+    if (!name.ok()) return name;                 \
   } while (0)
 
 }  // namespace vadrel

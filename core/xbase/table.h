@@ -57,6 +57,10 @@ class Table {
   bool shared() const { return shared_; }
 
   // --- index
+  // An index is kept current only while it is attached: records written
+  // through a table opened without AttachIndex leave its tags behind, as
+  // with any xBase program that opens its indexes by hand (a reindex
+  // rebuilds them).
   // Attaches the structural index (same base name, ".cdx", any case): its
   // first tag becomes the controlling order and the table goes to the top.
   // NotFound when the index file does not exist.

@@ -1,0 +1,37 @@
+// Console messages and scripted answers for the command-line driver.
+
+#include "console_ui.h"
+
+#include <ostream>
+
+namespace vadrel::cli {
+
+void ConsoleUi::Info(const std::string& text, const std::string&) { err_ << "[info] " << text << "\n"; }
+
+void ConsoleUi::Warning(const std::string& text, const std::string&) { err_ << "[warn] " << text << "\n"; }
+
+void ConsoleUi::Stop(const std::string& text, const std::string&) { err_ << "[stop] " << text << "\n"; }
+
+bool ConsoleUi::YesNo(const std::string& text, const std::string&) {
+  err_ << "[ask] " << text << "\n";
+  return answer_;
+}
+
+std::string ConsoleUi::ChooseFile(const FileChoice&) { return file_answer_; }
+
+std::optional<std::string> ConsoleUi::InputText(const std::string&, const std::string&,
+                                                const std::string& value) {
+  return value;
+}
+
+void ConsoleUi::RunWithProgress(const std::string&, const std::string&,
+                                const std::function<void(Progress&)>& work) {
+  CountingProgress bar;
+  work(bar);
+}
+
+void ConsoleUi::ShowSheet(const Sheet& sheet) {
+  for (const std::string& line : sheet.lines) out_ << line << "\n";
+}
+
+}  // namespace vadrel::cli

@@ -1,0 +1,80 @@
+// Ui: everything the user sees or answers goes through this interface —
+// message boxes, questions, file choice, text input, the progress meter and
+// the sheet preview — so the core runs the same with a window or without.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vadrel {
+
+// A progress bar with its text, as the meter and the reindex dialog show it.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void SetRange(int low, int high) = 0;
+  virtual void SetValue(int value) = 0;
+  virtual int value() const = 0;
+  void Advance(int steps = 1) { SetValue(value() + steps); }
+};
+
+// A calculation sheet: lines of text in a fixed-pitch font, shown in the
+// preview with a centred page header and the page number in the footer.
+struct Sheet {
+  std::string page_header;
+  std::vector<std::string> lines;
+};
+
+struct FileChoice {
+  enum class Purpose { kOpen, kSave };
+  Purpose purpose = Purpose::kOpen;
+  std::string filter;  // as the program states it: "Calculos | *.MEC |"
+  std::string title;
+  std::string folder;  // where the dialog starts
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Message boxes; an empty title shows the default title of the kind.
+  virtual void Info(const std::string& text, const std::string& title = "") = 0;
+  virtual void Warning(const std::string& text, const std::string& title = "") = 0;
+  virtual void Stop(const std::string& text, const std::string& title = "") = 0;
+  // A yes/no question; true for yes.
+  virtual bool YesNo(const std::string& text, const std::string& title = "") = 0;
+
+  // The chosen file's path, or "" when the user cancelled.
+  virtual std::string ChooseFile(const FileChoice& choice) = 0;
+  // The small text-input box; nullopt when cancelled.
+  virtual std::optional<std::string> InputText(const std::string& title, const std::string& prompt,
+                                               const std::string& value) = 0;
+
+  // The progress meter: a modal box with a title, a text, one bar and a
+  // "&Cancel" button, that runs work while shown and closes when it ends.
+  virtual void RunWithProgress(const std::string& title, const std::string& text,
+                               const std::function<void(Progress& bar)>& work) = 0;
+
+  // Shows a sheet in the print preview (and waits until it is closed).
+  virtual void ShowSheet(const Sheet& sheet) = 0;
+};
+
+// A progress bar that only keeps its numbers, for work run without a window.
+class CountingProgress : public Progress {
+ public:
+  void SetRange(int low, int high) override {
+    low_ = low;
+    high_ = high;
+  }
+  void SetValue(int value) override { value_ = value; }
+  int value() const override { return value_; }
+  int low() const { return low_; }
+  int high() const { return high_; }
+
+ private:
+  int low_ = 0, high_ = 100, value_ = 0;
+};
+
+}  // namespace vadrel

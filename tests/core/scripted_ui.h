@@ -1,0 +1,78 @@
+// A Ui for tests: records every box and question in order and answers
+// questions, file choices and text inputs from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/ui.h"
+
+namespace vadrel::testing {
+
+class ScriptedUi : public Ui {
+ public:
+  struct Event {
+    std::string kind;  // "info", "warn", "stop", "ask", "file", "input", "progress", "sheet"
+    std::string text;
+    std::string title;
+    bool operator==(const Event&) const = default;
+  };
+
+  // Answers, consumed in order; when a queue is empty: no, cancel.
+  std::deque<bool> yes_no;
+  std::deque<std::string> files;
+  std::deque<std::optional<std::string>> inputs;
+
+  std::vector<Event> events;
+  std::vector<Sheet> sheets;
+  std::vector<FileChoice> file_choices;
+
+  void Info(const std::string& text, const std::string& title) override {
+    events.push_back({"info", text, title});
+  }
+  void Warning(const std::string& text, const std::string& title) override {
+    events.push_back({"warn", text, title});
+  }
+  void Stop(const std::string& text, const std::string& title) override {
+    events.push_back({"stop", text, title});
+  }
+  bool YesNo(const std::string& text, const std::string& title) override {
+    events.push_back({"ask", text, title});
+    if (yes_no.empty()) return false;
+    bool answer = yes_no.front();
+    yes_no.pop_front();
+    return answer;
+  }
+  std::string ChooseFile(const FileChoice& choice) override {
+    events.push_back({"file", choice.filter, choice.title});
+    file_choices.push_back(choice);
+    if (files.empty()) return "";
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+  }
+  std::optional<std::string> InputText(const std::string& title, const std::string& prompt,
+                                       const std::string&) override {
+    events.push_back({"input", prompt, title});
+    if (inputs.empty()) return std::nullopt;
+    auto v = inputs.front();
+    inputs.pop_front();
+    return v;
+  }
+  void RunWithProgress(const std::string& title, const std::string& text,
+                       const std::function<void(Progress&)>& work) override {
+    events.push_back({"progress", text, title});
+    CountingProgress bar;
+    work(bar);
+    last_progress = bar;
+  }
+  void ShowSheet(const Sheet& sheet) override {
+    events.push_back({"sheet", sheet.page_header, ""});
+    sheets.push_back(sheet);
+  }
+
+  CountingProgress last_progress;
+};
+
+}  // namespace vadrel::testing

@@ -1,0 +1,263 @@
+// Start-up without a window: the tables laid out in an empty folder, a
+// second start, a second copy of the program, indexes rebuilt on open, the
+// reindex and its failures, the key-range helpers and the coded messages.
+
+#include <gtest/gtest.h>
+
+#include "errores/error_messages.h"
+#include "procgral/open_tables.h"
+#include "procgral/reindex.h"
+#include "scripted_ui.h"
+#include "test_util.h"
+#include "vadrel/startup.h"
+#include "xbase/table.h"
+
+namespace vadrel::app {
+namespace {
+
+using vadrel::testing::RunCommand;
+using vadrel::testing::ScriptedUi;
+using vadrel::testing::ShellQuote;
+using vadrel::testing::TempDir;
+using xbase::ShareMode;
+using xbase::Table;
+
+// The lines of an independent reader's listing that start with one of the prefixes.
+std::string Oracle(const std::string& script, const std::string& file,
+                   std::initializer_list<const char*> prefixes) {
+  std::string listing;
+  std::string cmd = "perl " + ShellQuote(std::string(VADREL_ORACLE_DIR) + "/" + script) + " " + ShellQuote(file);
+  EXPECT_EQ(0, RunCommand(cmd, &listing)) << cmd << "\n" << listing;
+  std::string out;
+  size_t pos = 0;
+  while (pos < listing.size()) {
+    size_t nl = listing.find('\n', pos);
+    std::string line = listing.substr(pos, nl - pos);
+    pos = nl == std::string::npos ? listing.size() : nl + 1;
+    for (const char* prefix : prefixes) {
+      if (line.rfind(prefix, 0) == 0) {
+        out += line + "\n";
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string Rows(const std::string& dbf) { return Oracle("dbf_rows.pl", dbf, {"COUNT", "ROW"}); }
+std::string TagHeads(const std::string& cdx) { return Oracle("cdx_keys.pl", cdx, {"TAG", "KEY", "FOR"}); }
+
+class StartupTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Program> Start(ScriptedUi& ui, bool expect = true) {
+    auto program = std::make_unique<Program>(*FileSystem::Default(), ui);
+    EXPECT_EQ(expect, StartProgram(*program, dir_.path()));
+    return program;
+  }
+  std::string Data(const std::string& file) const { return dir_.File("datos/" + file); }
+  void AppendRow(const std::string& path, const std::string& field, double value) {
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::Open(*FileSystem::Default(), path, ShareMode::kExclusive, &t).ok());
+    Status attached = t->AttachIndex();  // keeps the tags current, where there are any
+    ASSERT_TRUE(attached.ok() || attached.IsNotFound()) << attached.ToString();
+    ASSERT_TRUE(t->Append().ok());
+    ASSERT_TRUE(t->PutNumber(field, value).ok());
+    ASSERT_TRUE(t->Close().ok());
+  }
+  TempDir dir_;
+  ScriptedUi ui_;
+};
+
+TEST_F(StartupTest, FirstStartLaysOutEveryTable) {
+  auto program = Start(ui_);
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ((ScriptedUi::Event{"progress", "Abriendo Archivos...", "Please, wait"}), ui_.events[0]);
+  EXPECT_EQ(14, ui_.last_progress.value());
+  EXPECT_EQ((std::vector<std::string>{"Params", "Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices",
+                                      "AuxVen", "AuxAdq", "AuxVenA", "AuxAdqA", "SalMin", "reporte",
+                                      "F15CAgs", "Presup", "Inicia"}),
+            program->tables.Aliases());
+  EXPECT_EQ(dir_.File("datos"), program->values.GetText("W_CDIRTRABAJO"));
+  EXPECT_EQ("Morvane", program->values.GetText("W_CNOMEMP"));
+  EXPECT_EQ("2.01", program->values.GetText("WCVERSION"));
+  EXPECT_EQ(1, program->tables.Get("TIndices")->order());
+  program->tables.CloseAll();
+
+  EXPECT_EQ("FIELD TELEFONOS C 562 0\nFIELD EMAIL C 562 0\n",
+            Oracle("dbf_rows.pl", Data("Params.dbf"), {"FIELD TELEFONOS", "FIELD EMAIL"}));
+  EXPECT_EQ("COUNT 1\nROW 0" + std::string(16, '|') + "\n", Rows(Data("Params.dbf")));
+  EXPECT_EQ("COUNT 1\nROW 0||||56.7|3\n", Rows(Data("SalMin.dbf")));
+  for (const char* empty : {"Tablas.dbf", "Con_Tab.dbf", "TCongres.dbf", "Con_TCon.dbf", "Tindices.dbf",
+                            "AuxVen.dbf", "AuxAdq.dbf", "AuxVenA.dbf", "AuxAdqA.dbf"}) {
+    EXPECT_EQ("COUNT 0\n", Rows(Data(empty))) << empty;
+  }
+  EXPECT_EQ("FIELD ANIO N 4 0\nFIELD ENERO N 20 7\nFIELD SEPTIEMBRE N 20 7\nFIELD SEPINT N 20 7\n",
+            Oracle("dbf_rows.pl", Data("Tindices.dbf"), {"FIELD ANIO", "FIELD ENERO", "FIELD SEP"}));
+  EXPECT_EQ("FIELD INGEXEN N 20 2\nFIELD AVALUO N 20 2\n",
+            Oracle("dbf_rows.pl", Data("AuxAdqA.dbf"), {"FIELD INGEXEN", "FIELD AVALUO"}));
+  EXPECT_EQ("COUNT 1\n", Oracle("dbf_rows.pl", dir_.File("Presup.dbf"), {"COUNT"}));
+  EXPECT_EQ("COUNT 0\n", Rows(dir_.File("F15CAgs.dbf")));
+
+  const std::string header_tags =
+      "TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\nTAG VIGENCIA\nKEY dToS(Vigencia)\nFOR ! deleted()\n";
+  const std::string row_tag = "TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n";
+  EXPECT_EQ(header_tags, TagHeads(Data("Tablas.cdx")));
+  EXPECT_EQ(header_tags, TagHeads(Data("TCongres.cdx")));
+  EXPECT_EQ(row_tag, TagHeads(Data("Con_Tab.cdx")));
+  EXPECT_EQ(row_tag, TagHeads(Data("Con_TCon.cdx")));
+  EXPECT_EQ("TAG ANIO\nKEY strZero(Anio,4)\nFOR ! deleted()\n", TagHeads(Data("Tindices.cdx")));
+  EXPECT_EQ("TAG REG\nKEY Reg\nFOR ! deleted()\n", TagHeads(dir_.File("F15CAgs.cdx")));
+  EXPECT_EQ("TAG REG\nKEY Numero\nFOR ! deleted()\n", TagHeads(dir_.File("Presup.cdx")));
+}
+
+TEST_F(StartupTest, SecondStartKeepsDataAndEmptiesTheWorkTables) {
+  Start(ui_)->tables.CloseAll();
+  AppendRow(Data("Tablas.dbf"), "Numero", 1);
+  AppendRow(dir_.File("F15CAgs.dbf"), "AISR", 500);
+  AppendRow(dir_.File("Presup.dbf"), "Numero", 12);
+  {
+    // A stored working folder that points elsewhere is replaced.
+    std::unique_ptr<Table> inicia;
+    ASSERT_TRUE(Table::Open(*FileSystem::Default(), dir_.File("INICIA.DBF"), ShareMode::kExclusive, &inicia).ok());
+    ASSERT_TRUE(inicia->PutString("DirTrabajo", "/otra/parte").ok());
+    ASSERT_TRUE(inicia->Close().ok());
+  }
+  auto program = Start(ui_);
+  Table& tablas = *program->tables.Get("Tablas");
+  ASSERT_TRUE(tablas.GoTop().ok());
+  EXPECT_EQ(1, tablas.GetNumber("Numero"));
+  EXPECT_EQ(1u, tablas.RecCount());
+  EXPECT_EQ(0u, program->tables.Get("F15CAgs")->RecCount());
+  EXPECT_EQ(1u, program->tables.Get("Presup")->RecCount());
+  EXPECT_EQ(0, program->tables.Get("Presup")->GetNumber("Numero"));
+  EXPECT_EQ(dir_.File("datos"), program->tables.Get("Inicia")->GetString("DirTrabajo"));
+}
+
+TEST_F(StartupTest, SecondCopyEndsWithTheCodeOneBoxAndSparesTheFirst) {
+  auto first = Start(ui_);
+  ASSERT_TRUE(first->tables.Get("F15CAgs")->Append().ok());
+  ASSERT_TRUE(first->tables.Get("F15CAgs")->Commit().ok());
+
+  // The second copy runs as another process: the command-line driver.
+  std::string out;
+  int status = RunCommand(ShellQuote(VADREL_CLI_PATH) + " --dir " + ShellQuote(dir_.path()) + " init 2>&1", &out);
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("[stop] " + ErrorMessageFor(1).text + "\n", out);
+  EXPECT_EQ(1u, first->tables.Get("F15CAgs")->RecCount());
+  ASSERT_TRUE(first->tables.Get("F15CAgs")->GoTop().ok());
+  EXPECT_FALSE(first->tables.Get("F15CAgs")->Eof());
+}
+
+TEST_F(StartupTest, MissingOrDamagedIndexIsRebuiltOnOpen) {
+  Start(ui_)->tables.CloseAll();
+  AppendRow(Data("Con_Tab.dbf"), "Numero", 7);
+  AppendRow(Data("Con_Tab.dbf"), "Numero", 3);
+  ASSERT_TRUE(FileSystem::Default()->Remove(Data("Con_Tab.cdx")).ok());
+  vadrel::testing::WriteFileBytes(Data("Tindices.cdx"), std::string(700, 'x'));
+  auto program = Start(ui_);
+  Table& rows = *program->tables.Get("Con_Tab");
+  ASSERT_TRUE(rows.GoTop().ok());
+  EXPECT_EQ(3, rows.GetNumber("Numero"));
+  EXPECT_EQ(std::vector<std::string>{"ANIO"}, program->tables.Get("TIndices")->TagNames());
+}
+
+class ConsoleDisplay : public ReindexDisplay {
+ public:
+  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetTableText(const std::string& text) override { tables.push_back(text); }
+  Progress& overall() override { return overall_bar; }
+  Progress& table() override { return table_bar; }
+  std::vector<std::string> statuses, tables;
+  CountingProgress overall_bar, table_bar;
+};
+
+TEST_F(StartupTest, ReindexPacksAndRebuildsEveryTag) {
+  auto program = Start(ui_);
+  Table& rows = *program->tables.Get("Con_Tab");
+  for (int n : {5, 4, 5}) {
+    ASSERT_TRUE(rows.Append().ok());
+    ASSERT_TRUE(rows.PutNumber("Numero", n).ok());
+  }
+  ASSERT_TRUE(rows.GoTo(1).ok());
+  ASSERT_TRUE(rows.Delete().ok());
+  ASSERT_TRUE(rows.UnlockAll().ok());
+  ConsoleDisplay display;
+  EXPECT_TRUE(HASREINDEXACION(*program, display));
+  EXPECT_EQ((std::vector<std::string>{"INDEXANDO", "Proceso efectuado"}), display.statuses);
+  EXPECT_EQ((std::vector<std::string>{"Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "F15CAgs",
+                                      "Presup", ""}),
+            display.tables);
+  EXPECT_EQ(7, display.overall_bar.value());
+  EXPECT_EQ((std::vector<std::string>{"Inicia"}), program->tables.Aliases());
+  // The deleted row is gone and the later ones moved down.
+  EXPECT_EQ("COUNT 2\nROW 0|4||||\nROW 0|5||||\n", Rows(Data("Con_Tab.dbf")));
+  EXPECT_EQ("TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n1\t004\n2\t005\nCOUNT 2\n",
+            Oracle("cdx_keys.pl", Data("Con_Tab.cdx"), {"TAG", "KEY", "FOR", "1\t", "2\t", "COUNT"}));
+  EXPECT_TRUE(ABREARCHIVOS(*program));
+}
+
+TEST_F(StartupTest, ReindexStopsAtATableHeldByAnotherUser) {
+  auto program = Start(ui_);
+  program->tables.CloseAll();
+  std::unique_ptr<Table> held;
+  ASSERT_TRUE(Table::Open(*FileSystem::Default(), Data("TCongres.dbf"), ShareMode::kShared, &held).ok());
+  ConsoleDisplay display;
+  ui_.events.clear();
+  EXPECT_FALSE(HASREINDEXACION(*program, display));
+  EXPECT_EQ("ERROR EN EL PROCESO TCONGRES", display.statuses.back());
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ((ScriptedUi::Event{"stop", ErrorMessageFor(3).text, "¡ ATENCION !"}), ui_.events[0]);
+  EXPECT_EQ(2, display.overall_bar.value());  // Tablas and Con_Tab were rebuilt
+  EXPECT_TRUE(FileSystem::Default()->Exists(Data("Tablas.cdx")));
+  EXPECT_TRUE(FileSystem::Default()->Exists(Data("Con_Tab.cdx")));
+  EXPECT_FALSE(FileSystem::Default()->Exists(Data("Con_TCon.cdx")));
+  EXPECT_TRUE(FileSystem::Default()->Exists(dir_.File("Presup.cdx")));
+  EXPECT_EQ((std::vector<std::string>{"Inicia"}), program->tables.Aliases());
+}
+
+TEST_F(StartupTest, KeyRangeHelpers) {
+  auto program = Start(ui_);
+  Table& rows = *program->tables.Get("Con_Tab");
+  for (int n : {2, 1, 2}) {
+    ASSERT_TRUE(rows.Append().ok());
+    ASSERT_TRUE(rows.PutNumber("Numero", n).ok());
+  }
+  ASSERT_TRUE(rows.UnlockAll().ok());
+  EXPECT_TRUE(FILTRAARCHIVO(*program, "Con_Tab", "002", "002", true));
+  EXPECT_EQ(1u, rows.RecNo());
+  EXPECT_FALSE(FILTRAARCHIVO(*program, "Con_Tab", "007", "007", true));
+  EXPECT_FALSE(rows.Eof());
+  EXPECT_EQ(2u, rows.RecNo());  // unrestricted, at the first record in order
+  EXPECT_FALSE(FILTRAARCHIVO(*program, "Con_Tab", "007", "007", false));
+  EXPECT_TRUE(rows.Eof());
+  EXPECT_TRUE(QUITAFILTROARCHIVO(*program, "Con_Tab"));
+  EXPECT_EQ(2u, rows.RecNo());
+  ASSERT_TRUE(CHECA_INDICESTXB(*program, 2, "Tablas").ok());
+  EXPECT_EQ(2, program->tables.Get("Tablas")->order());
+}
+
+TEST(ErrorMessagesTest, CodesTextsAndTitles) {
+  struct Case {
+    int code;
+    std::string text, title;
+  };
+  const Case cases[] = {
+      {1, "La base de datos esta siendo usada en forma exclusiva por otro usuario. Por favor intente mas tarde",
+       "¡ ATENCION !"},
+      {7, "El Registro ya Existe", "¡ ATENCION !"},
+      {11, "Este registro no puede borrarse", ""},
+      {12, "No existe la tabla de recargos", ""},
+      {99, "Los Archivos estan dañados         99", "¡ ATENCION !"},
+      {6, "Indefinido", "¡ ATENCION !"},
+      {9, "Indefinido", "¡ ATENCION !"},
+  };
+  for (const Case& c : cases) {
+    ScriptedUi ui;
+    ERRORADMI(ui, c.code);
+    ASSERT_EQ(1u, ui.events.size());
+    EXPECT_EQ((ScriptedUi::Event{"stop", c.text, c.title}), ui.events[0]) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace vadrel::app
