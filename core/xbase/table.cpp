@@ -56,8 +56,12 @@ Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,
   VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &real));
   if (real.empty()) return Status::NotFound(path + ": no such table");
   std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(real, OpenMode::kReadWrite, &file));
   bool shared = mode == ShareMode::kShared;
+  Status opened = fs.Open(real, OpenMode::kReadWrite, &file);
+  // A file the user may only read (an archive on a read-only disk) still
+  // opens shared; writing to it then fails with the system's reason.
+  if (opened.IsIOError() && shared) opened = fs.Open(real, OpenMode::kReadOnly, &file);
+  VADREL_RETURN_IF_ERROR(opened);
   Status st = file->Lock(kOpenLockOffset, 1, shared ? LockKind::kShared : LockKind::kExclusive);
   if (st.IsBusy()) {
     return Status::Busy(real + (shared ? ": opened exclusively by another user"

@@ -380,3 +380,37 @@ TEST(TableErrorTest, DamagedFilesGiveCorruptionNamingTheFile) {
 
 }  // namespace
 }  // namespace vadrel::xbase
+
+namespace vadrel::xbase {
+namespace {
+
+// A file system on which every file may only be read, as on a read-only disk.
+class ReadOnlyFs : public FileSystemWrapper {
+ public:
+  ReadOnlyFs() : FileSystemWrapper(FileSystem::Default()) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    if (mode != OpenMode::kReadOnly) return Status::IOError(path + ": Read-only file system");
+    return target()->Open(path, mode, out);
+  }
+};
+
+TEST(TableReadOnlyTest, ReadOnlyFilesOpenSharedForReading) {
+  TempDir dir;
+  std::string path = dir.File("Tablas.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), path, RowFields()).ok());
+  {
+    auto t = OpenOrDie(path);
+    AddRow(*t, 4, 1, "archivada");
+  }
+  ReadOnlyFs fs;
+  std::unique_ptr<Table> t;
+  EXPECT_TRUE(Table::Open(fs, path, ShareMode::kExclusive, &t).IsIOError());
+  ASSERT_TRUE(Table::Open(fs, path, ShareMode::kShared, &t).ok());
+  EXPECT_EQ("archivada", t->GetString("Nombre"));
+  Status st = t->Append();
+  EXPECT_TRUE(st.IsIOError()) << st.ToString();
+  EXPECT_EQ(1u, t->RecCount());
+}
+
+}  // namespace
+}  // namespace vadrel::xbase
