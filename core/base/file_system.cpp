@@ -76,4 +76,13 @@ Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* f
   return Status::Ok();
 }
 
+Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  std::string existing;
+  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &existing));
+  std::unique_ptr<File> file;
+  VADREL_RETURN_IF_ERROR(fs.Open(existing.empty() ? path : existing, OpenMode::kCreateTruncate, &file));
+  VADREL_RETURN_IF_ERROR(file->Write(0, bytes.data(), bytes.size()));
+  return file->Sync();
+}
+
 }  // namespace vadrel

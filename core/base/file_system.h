@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -93,5 +94,10 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext);
 // without regard to ASCII case ("TIndices.dbf" finds "Tindices.dbf"). An
 // exact match wins. Sets *found to the real path, or leaves it empty.
 Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* found);
+
+// Gives a file exactly these bytes and syncs it: the file of that name in
+// any case when one exists (so no second file differing in case appears),
+// otherwise a new one.
+Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes);
 
 }  // namespace vadrel

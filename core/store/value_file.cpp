@@ -206,12 +206,7 @@ Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore&
     }
   }
   bytes.push_back(kEndByte);
-  std::string existing;
-  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &existing));
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(existing.empty() ? path : existing, OpenMode::kCreateTruncate, &file));
-  VADREL_RETURN_IF_ERROR(file->Write(0, bytes.data(), bytes.size()));
-  return file->Sync();
+  return ReplaceFile(fs, path, bytes);
 }
 
 Status ReadValueFile(FileSystem& fs, const std::string& path, std::vector<ValueRecord>* records) {

@@ -42,12 +42,7 @@ Status Table::Create(FileSystem& fs, const std::string& path, std::vector<FieldD
   header.fields = std::move(fields);
   std::string bytes = EncodeDbfHeader(header);
   bytes.push_back(kDbfEndOfFile);
-  std::string existing;
-  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &existing));
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(existing.empty() ? path : existing, OpenMode::kCreateTruncate, &file));
-  VADREL_RETURN_IF_ERROR(file->Write(0, bytes.data(), bytes.size()));
-  return file->Sync();
+  return ReplaceFile(fs, path, bytes);
 }
 
 Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,

@@ -9,37 +9,20 @@
 
 #include "store/value_file.h"
 #include "test_util.h"
+#include "value_file_bytes.h"
 
 namespace vadrel {
 namespace {
 
 using namespace std::string_literals;
+using testing::Header;
+using testing::Le64;
 using testing::ReadFileBytes;
+using testing::TextRecord;
 using testing::RunCommand;
 using testing::ShellQuote;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-std::string Header(std::string_view name, unsigned code, unsigned low, unsigned high) {
-  std::string h(32, '\0');
-  h.replace(0, name.size(), name);
-  h[11] = static_cast<char>(code);
-  h[16] = static_cast<char>(low);
-  h[17] = static_cast<char>(high);
-  return h;
-}
-
-std::string Le64(double d) {
-  const auto u = std::bit_cast<uint64_t>(d);
-  std::string b(8, '\0');
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-  return b;
-}
-
-std::string Text(std::string_view name, const std::string& cp1252) {
-  const auto len = static_cast<unsigned>(cp1252.size() + 1);
-  return Header(name, 0xC3, len & 0xFF, len >> 8) + cp1252 + '\0';
-}
 
 struct CliRun {
   int status;
@@ -63,9 +46,9 @@ class CliValuesTest : public ::testing::Test {
 
 TEST_F(CliValuesTest, OneLinePerRecordInFileOrder) {
   const std::string file =
-      Text("WM_CTIPOCA", "SoloTerrenoCon") +
-      Text("WM_CNOTA", "A\xF1o\tuno\r\ndos \\ \x01 \x80") +  // Windows-1252 ñ and €
-      Text("WM_CVACIO", "") +
+      TextRecord("WM_CTIPOCA", "SoloTerrenoCon") +
+      TextRecord("WM_CNOTA", "A\xF1o\tuno\r\ndos \\ \x01 \x80") +  // Windows-1252 ñ and €
+      TextRecord("WM_CVACIO", "") +
       Header("WM_NINPC", 0xCE, 11, 7) + Le64(113.5937562) +
       Header("WM_NANIO", 0xCE, 10, 2) + Le64(2012) +
       Header("WM_NSUMA", 0xCE, 4, 1) + Le64(0.1 + 0.2) +
@@ -118,7 +101,7 @@ TEST_F(CliValuesTest, ListsWhatTheWriterSaved) {
 
 TEST_F(CliValuesTest, MissingAndDamagedFilesExitWithOne) {
   WriteFileBytes(dir_.File("MALO.MEC"), Header("WM_X", 0x41, 0, 0) + "\x1A");
-  WriteFileBytes(dir_.File("CORTO.MEC"), Text("WM_C", "abc").substr(0, 34));
+  WriteFileBytes(dir_.File("CORTO.MEC"), TextRecord("WM_C", "abc").substr(0, 34));
   struct Case {
     const char* file;
     const char* message;

@@ -15,33 +15,17 @@
 #include "base/text.h"
 #include "store/array_text.h"
 #include "test_util.h"
+#include "value_file_bytes.h"
 
 namespace vadrel::store {
 namespace {
 
 using namespace std::string_literals;
+using testing::Header;
+using testing::Le64;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-// A record header: name padded with 0 to 11 bytes, type code at 11, bytes
-// 16 and 17, zeros elsewhere.
-std::string Header(std::string_view name, unsigned code, unsigned low, unsigned high) {
-  std::string h(32, '\0');
-  h.replace(0, name.size(), name);
-  h[11] = static_cast<char>(code);
-  h[16] = static_cast<char>(low);
-  h[17] = static_cast<char>(high);
-  return h;
-}
-
-// A little-endian double.
-std::string Le64(double d) {
-  const auto u = std::bit_cast<uint64_t>(d);
-  std::string b(8, '\0');
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-  return b;
-}
 
 // Every kind, written by hand from the layout. The first header is spelled
 // out byte by byte; the others use Header().
