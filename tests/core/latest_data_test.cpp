@@ -1,0 +1,64 @@
+// The four captions' finders on empty, zero-only and filled tables.
+
+#include "tablas/latest_data.h"
+
+#include <gtest/gtest.h>
+
+#include "scripted_ui.h"
+#include "test_util.h"
+#include "vadrel/startup.h"
+#include "xbase/table.h"
+
+namespace vadrel::app {
+namespace {
+
+class LatestDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(StartProgram(program_, dir_.path())); }
+  void Year(int year, std::initializer_list<std::pair<std::string, double>> months) {
+    xbase::Table& t = *program_.tables.Get("TIndices");
+    ASSERT_TRUE(t.Append().ok());
+    ASSERT_TRUE(t.PutNumber("Anio", year).ok());
+    for (const auto& [field, value] : months) ASSERT_TRUE(t.PutNumber(field, value).ok());
+    ASSERT_TRUE(t.UnlockAll().ok());
+  }
+  void Header(const std::string& alias, int numero, const std::string& nombre) {
+    xbase::Table& t = *program_.tables.Get(alias);
+    ASSERT_TRUE(t.Append().ok());
+    ASSERT_TRUE(t.PutNumber("Numero", numero).ok());
+    ASSERT_TRUE(t.PutString("Nombre", nombre).ok());
+    ASSERT_TRUE(t.UnlockAll().ok());
+  }
+  vadrel::testing::TempDir dir_;
+  vadrel::testing::ScriptedUi ui_;
+  Program program_{*FileSystem::Default(), ui_};
+};
+
+TEST_F(LatestDataTest, EmptyTablesSayThereIsNothing) {
+  EXPECT_EQ("NO HAY INDICES", BUSCAULTIMOINPC(program_));
+  EXPECT_EQ("NO HAY TASAS", BUSCAULTIMATASA(program_));
+  EXPECT_EQ("NO HAY TABLA", BUSCAULTIMA154(program_));
+  EXPECT_EQ("NO HAY TABLA", BUSCAULTIMAAJUSTE(program_));
+  Year(2012, {});
+  EXPECT_EQ("NO HAY INDICES", BUSCAULTIMOINPC(program_));
+}
+
+TEST_F(LatestDataTest, LatestMonthWalksBackAcrossYears) {
+  Year(2011, {{"Noviembre", 102.707}, {"Diciembre", 103.551}, {"OctInt", 1.13}, {"DicInt", 1.125}});
+  Year(2012, {});  // the latest year has nothing yet
+  Year(2010, {{"Diciembre", 99.742}});
+  EXPECT_EQ("DICIEMBRE 2011 (103.5510)", BUSCAULTIMOINPC(program_));
+  EXPECT_EQ("DICIEMBRE 2011 (1.13)", BUSCAULTIMATASA(program_));
+}
+
+TEST_F(LatestDataTest, NewestTableIsTheHighestNumber) {
+  Header("Tablas", 10, "Tarifa anual 2012");
+  Header("Tablas", 2, "tarifa 2010");
+  Header("Tablas", 1, "tarifa 2002");
+  Header("TCongres", 3, "Ajuste Congreso");
+  EXPECT_EQ("TARIFA ANUAL 2012", BUSCAULTIMA154(program_));
+  EXPECT_EQ("AJUSTE CONGRESO", BUSCAULTIMAAJUSTE(program_));
+}
+
+}  // namespace
+}  // namespace vadrel::app
