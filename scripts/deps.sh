@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libdbd-xbase-perl python3-dbf
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  fonts-liberation libxlsxwriter-dev xvfb xauth poppler-utils
 )
 
 missing=()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Writes pictures of the main window, one per ribbon tab, into a folder
+# (default: ./screenshots), so the program can be seen without running it.
+# The program starts in a scratch program folder on Qt's offscreen screen.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(cd "$(dirname "${1:-screenshots}/.")" && pwd)/$(basename "${1:-screenshots}")"
+bash "$top/scripts/deps.sh"
+bash "$top/scripts/build.sh" "$top/build"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$out"
+(cd "$home" && QT_QPA_PLATFORM=offscreen VADREL_SCREENSHOTS="$out" "$top/build/ui/vadrel")
+ls "$out"/main-window-*.png

@@ -1,0 +1,154 @@
+// The sheet preview: painting the pages laid out by SheetPages, the PDF file,
+// and the print preview dialog with its "Exportar a PDF" action.
+
+#include "preview/sheet_preview.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <algorithm>
+
+#include "kit/qt_ui.h"
+
+namespace vadrel::ui {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("vadrel::ui::SheetPreview", text); }
+
+// Asks for the PDF file's name; "" when the user cancels. Starts where the
+// last export went.
+QString AskPdfName(QWidget* parent) {
+  static QString last_folder;
+  if (last_folder.isEmpty())
+    last_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QFileDialog dialog(parent, Tr("Exportar a PDF"), last_folder, Tr("Documentos PDF (*.pdf)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  const QString chosen = dialog.selectedFiles().constFirst();
+  last_folder = QFileInfo(chosen).absolutePath();
+  return chosen;
+}
+
+}  // namespace
+
+QFont CourierFont(double points) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSizeF(points);
+  return font;
+}
+
+QPageLayout SheetPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
+SheetMetrics MeasureSheet(const QPrinter& printer) {
+  const QFontMetricsF font(CourierFont(kSheetFontPoints), &printer);
+  const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+  SheetMetrics metrics;
+  metrics.page_width = page.width();
+  metrics.page_height = page.height();
+  metrics.char_width =
+      font.horizontalAdvance(QString(SheetPages::kColumns, QLatin1Char('0'))) / SheetPages::kColumns;
+  metrics.line_spacing = font.lineSpacing();
+  return metrics;
+}
+
+bool PaintSheet(const Sheet& sheet, QPrinter* printer) {
+  const SheetMetrics metrics = MeasureSheet(*printer);
+  const SheetPages layout(sheet, SheetPages::RowsPerPage(metrics));
+  const double scale = SheetPages::Scale(metrics);
+
+  QPainter painter;
+  if (!painter.begin(printer)) return false;
+  painter.setFont(CourierFont(kSheetFontPoints));
+  painter.scale(scale, scale);
+  const QFontMetricsF font(painter.font(), printer);
+  const double width = metrics.page_width / scale;  // the page in unscaled units
+  auto baseline = [&](int row) { return row * metrics.line_spacing + font.ascent(); };
+
+  for (const SheetPage& page : layout.pages()) {
+    if (page.number > 1) printer->newPage();
+    const QString header = QString::fromStdString(page.header);
+    painter.drawText(QPointF(std::max(0.0, (width - font.horizontalAdvance(header)) / 2), baseline(0)),
+                     header);
+    int row = SheetPages::kHeaderRows;
+    for (const std::string& line : page.lines) {
+      painter.drawText(QPointF(0, baseline(row++)), QString::fromStdString(line));
+    }
+    const QString footer = QString::fromStdString(page.footer);
+    painter.drawText(QPointF(width - font.horizontalAdvance(footer), baseline(layout.rows_per_page() - 1)),
+                     footer);
+  }
+  return painter.end();
+}
+
+Status ExportPdf(const PagePainter& paint, const QPageLayout& layout, bool full_page,
+                 const QString& document_name, const std::string& path) {
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageLayout(layout);
+    printer.setFullPage(full_page);
+    printer.setDocName(document_name);
+    printer.setCreator(QCoreApplication::applicationName());
+    if (!paint(&printer)) return Status::IOError(path + ": the PDF file cannot be written");
+  }
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    return Status::IOError(path + ": the PDF file was not created");
+  }
+  return Status::Ok();
+}
+
+Status ExportSheetPdf(const Sheet& sheet, const std::string& path) {
+  return ExportPdf([&sheet](QPrinter* printer) { return PaintSheet(sheet, printer); }, SheetPageLayout(),
+                   false, Tr("Hoja de cálculo"), path);
+}
+
+void ShowPrintPreview(QPrinter& printer, const PagePainter& paint, QWidget* parent) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(Tr("Vista previa"));
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&paint](QPrinter* target) { paint(target); });
+
+  if (QToolBar* toolbar = dialog.findChild<QToolBar*>()) {
+    toolbar->addSeparator();
+    QAction* pdf = toolbar->addAction(Tr("Exportar a PDF"));
+    pdf->setObjectName(QStringLiteral("exportPdf"));
+    if (QWidget* button = toolbar->widgetForAction(pdf)) button->setAccessibleName(pdf->text());
+    QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &printer, &paint] {
+      const QString path = AskPdfName(&dialog);
+      if (path.isEmpty()) return;
+      const Status status =
+          ExportPdf(paint, printer.pageLayout(), printer.fullPage(), printer.docName(), path.toStdString());
+      if (!status.ok()) {
+        QtUi(&dialog).Warning(Tr("No se pudo exportar a PDF: ").toStdString() + status.message());
+      }
+    });
+  }
+  dialog.resize(900, 700);
+  dialog.exec();
+}
+
+void ShowSheetPreview(const Sheet& sheet, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(SheetPageLayout());
+  printer.setDocName(Tr("Hoja de cálculo"));
+  ShowPrintPreview(
+      printer, [&sheet](QPrinter* target) { return PaintSheet(sheet, target); }, parent);
+}
+
+}  // namespace vadrel::ui
