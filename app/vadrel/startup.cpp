@@ -9,6 +9,7 @@
 #include "procgral/table_files.h"
 #include "store/catalog.h"
 #include "store/program_values.h"
+#include "tablas/minimum_wage.h"
 #include "xbase/table.h"
 
 namespace vadrel::app {
@@ -95,6 +96,7 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   }
   st = OpenStartupRecord(program);
   if (!st.ok()) return Fail(program, st);
+  UpdateZoneWage(program);
   ReadNotary(program);
   return true;
 }

@@ -16,8 +16,9 @@ std::string DefaultUpdateUrl();
 // creates the working folder "datos" and the report runner's command table
 // when missing, reads or creates the startup record (INICIA.DBF) and points
 // its working folder at "datos", creates the missing tables, opens the table
-// set and reads the notary's name and number. Returns false when the
-// program must end: the reason has been shown through program.ui.
+// set, loads the wage of the office's zone and reads the notary's name and
+// number. Returns false when the program must end: the reason has been
+// shown through program.ui.
 bool StartProgram(Program& program, const std::string& program_folder);
 
 }  // namespace vadrel::app

@@ -3,6 +3,8 @@
 
 #include "shell/bitmaps.h"
 
+#include "kit/bitmap_button.h"
+
 #include <QDir>
 #include <QFont>
 #include <QImage>
@@ -80,15 +82,7 @@ QStringList BitmapNames() {
   return names;
 }
 
-QString BitmapPath(const QString& folder, const QString& name) {
-  QDir dir(folder);
-  if (dir.exists(name)) return dir.filePath(name);
-  const QStringList entries = dir.entryList(QDir::Files);
-  for (const QString& entry : entries) {
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  }
-  return QString();
-}
+QString BitmapPath(const QString& folder, const QString& name) { return BitmapButton::FindFile(folder, name); }
 
 QStringList EnsureBitmaps(const QString& folder) {
   QStringList failed;

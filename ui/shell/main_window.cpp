@@ -19,7 +19,9 @@
 #include "shell/bitmaps.h"
 #include "shell/reindex_dialog.h"
 #include "store/program_values.h"
+#include "tablas/index_commands.h"
 #include "tablas/latest_data.h"
+#include "tablas/tariff_commands.h"
 #include "vadrel/startup.h"
 
 namespace vadrel::ui {
@@ -77,6 +79,8 @@ Ribbon::Commands MainWindow::BuildCommands() {
   };
   commands["ABRECALCULO"] = [this] { app::ABRECALCULO(program_); };
   commands["ABRECALCULOA"] = [this] { app::ABRECALCULOA(program_); };
+  AddIndexCommands(commands, program_, this);
+  AddTariffCommands(commands, program_, this);
   return commands;
 }
 
