@@ -103,7 +103,11 @@ void IndexEditor::done(int result) {
 }
 
 void IndexEditor::Add() {
-  if (!app::AGREGAREGINPC(program_).ok()) return;
+  Status st = app::AGREGAREGINPC(program_);
+  if (!st.ok()) {
+    program_.ui.Stop(st.message());  // a write that failed is said, never passed over
+    return;
+  }
   page_->grid->Refresh();
   page_->grid->GoBottom();
   page_->grid->viewport()->update();

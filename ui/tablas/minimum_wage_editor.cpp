@@ -67,7 +67,11 @@ void MinimumWageEditor::Accept() {
   for (int zone = 1; zone <= 3; ++zone) {
     if (zoneField(zone)->isEditing() && !zoneField(zone)->Confirm()) return;
   }
-  buffer_.Store(program_);
+  Status st = buffer_.Store(program_);
+  if (!st.ok()) {
+    program_.ui.Stop(st.message());  // the record is unchanged; the dialog stays open
+    return;
+  }
   accept();
 }
 
