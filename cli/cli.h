@@ -50,5 +50,6 @@ int DumpAlias(Context& ctx, const std::string& alias);
 const std::vector<Command>& TableCommands();    // dump FILE.dbf, index
 const std::vector<Command>& StoreCommands();    // init, reindex, dump ALIAS, import
 const std::vector<Command>& ValueCommands();    // values
+const std::vector<Command>& TaxCommands();      // isr154, factor-inpc, factor-ajuste
 
 }  // namespace vadrel::cli

@@ -8,6 +8,7 @@
 #include "base/date.h"
 #include "base/text.h"
 #include "cli.h"
+#include "started_program.h"
 #include "console_ui.h"
 #include "csv.h"
 #include "procgral/reindex.h"
@@ -16,23 +17,6 @@
 
 namespace vadrel::cli {
 namespace {
-
-// A started program for one command; every table is closed at the end.
-class StartedProgram {
- public:
-  explicit StartedProgram(Context& ctx) : ui_(*ctx.out, *ctx.err), program_(*ctx.fs, ui_) {
-    ui_.set_answer(ctx.answer_yes);
-    started_ = app::StartProgram(program_, ctx.folder);
-  }
-  ~StartedProgram() { program_.tables.CloseAll(); }
-  bool started() const { return started_; }
-  app::Program& program() { return program_; }
-
- private:
-  ConsoleUi ui_;
-  app::Program program_;
-  bool started_ = false;
-};
 
 int Init(Context& ctx, const std::vector<std::string>&) {
   StartedProgram run(ctx);

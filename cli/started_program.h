@@ -1,0 +1,30 @@
+// A program started in the driver's folder for one command, with the
+// console Ui; every table is closed when it goes.
+#pragma once
+
+#include "cli.h"
+#include "console_ui.h"
+#include "vadrel/program.h"
+#include "vadrel/startup.h"
+
+namespace vadrel::cli {
+
+class StartedProgram {
+ public:
+  explicit StartedProgram(Context& ctx) : ui_(*ctx.out, *ctx.err), program_(*ctx.fs, ui_) {
+    ui_.set_answer(ctx.answer_yes);
+    started_ = app::StartProgram(program_, ctx.folder);
+  }
+  ~StartedProgram() { program_.tables.CloseAll(); }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+  bool started() const { return started_; }
+  app::Program& program() { return program_; }
+
+ private:
+  ConsoleUi ui_;
+  app::Program program_;
+  bool started_ = false;
+};
+
+}  // namespace vadrel::cli

@@ -1,0 +1,113 @@
+// The driver's tax commands over imported tables: isr154, factor-inpc and
+// factor-ajuste, with their NAME=VALUE output, boxes and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_util.h"
+
+namespace vadrel {
+namespace {
+
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+class CliTaxTest : public ::testing::Test {
+ protected:
+  int Cli(const std::string& args, std::string* out) {
+    return RunCommand(ShellQuote(VADREL_CLI_PATH) + " --dir " + ShellQuote(dir_.path()) + " " + args + " 2>&1", out);
+  }
+  void Import(const std::string& alias, const std::string& csv) {
+    WriteFileBytes(dir_.File(alias + ".csv"), csv);
+    std::string out;
+    ASSERT_EQ(0, Cli("import " + alias + " " + alias + ".csv", &out)) << out;
+  }
+  void Fixture() {
+    std::string out;
+    ASSERT_EQ(0, Cli("init", &out)) << out;
+    Import("TIndices",
+           "Anio,Enero,Marzo,Abril,Mayo,Noviembre,Diciembre\n"
+           "2005,,78.2260901,,,,\n"
+           "2011,,,100.789,100.046,102.707,103.551\n"
+           "2012,104.284,,,,,\n");
+    Import("Tablas", "Numero,Nombre,Vigencia,Rengs\n1,Prueba,01/01/2012,3\n7,Anual 2010,01/01/2010,2\n");
+    Import("Con_Tab",
+           "Numero,LInf,LSup,Cuota,Porc\n"
+           "1,0.01,1000.00,0.00,2.00\n1,1000.01,5000.00,20.00,10.00\n1,5000.01,99999999.99,420.00,20.00\n"
+           "7,0.01,5952.84,0.00,1.92\n7,5952.85,,114.24,6.40\n");
+    Import("TCongres", "Numero,Nombre,Vigencia,Rengs\n1,Ajuste 2002,01/01/2002,2\n2,Ajuste 2010,01/01/2010,2\n");
+    Import("Con_TCon", "Numero,LInf,LSup,Factor\n1,1,1.999,1.1\n1,2,99,1.2\n2,1,1.999,1.05\n2,2,10,1.3\n");
+  }
+  TempDir dir_;
+};
+
+TEST_F(CliTaxTest, CommandsPrintTheirValues) {
+  Fixture();
+  struct Case {
+    const char* args;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"isr154 3000.00 15/06/2012",
+       "WM_NTABISR=1\nWNLIMITEINFERIOR=1000.01\nWNEXEDENTELIMITE=1999.99\nWNPORCENTAJE=10.00\n"
+       "WNIMARGINAL=200.00\nWNCUOTA=20.00\nWNIMPUESTO=220.00\n"},
+      {"isr154 0.26 01/01/2012",
+       "WM_NTABISR=1\nWNLIMITEINFERIOR=0.01\nWNEXEDENTELIMITE=0.25\nWNPORCENTAJE=2.00\n"
+       "WNIMARGINAL=0.01\nWNCUOTA=0.00\nWNIMPUESTO=0.01\n"},
+      {"isr154 10000 31/12/2011",
+       "WM_NTABISR=7\nWNLIMITEINFERIOR=5952.85\nWNEXEDENTELIMITE=4047.15\nWNPORCENTAJE=6.40\n"
+       "WNIMARGINAL=259.02\nWNCUOTA=114.24\nWNIMPUESTO=373.26\n"},
+      {"factor-inpc 15/03/2005 10/06/2011", "FACTOR=1.2789\nINPC_ACQ=78.2260901\nINPC_SALE=100.0460000\n"},
+      {"factor-inpc 15/03/2005 20/01/2012", "FACTOR=1.3237\nINPC_ACQ=78.2260901\nINPC_SALE=103.5510000\n"},
+      {"factor-inpc 15/03/2005 05/02/2012", "FACTOR=1.3331\nINPC_ACQ=78.2260901\nINPC_SALE=104.2840000\n"},
+      {"factor-inpc '' 05/02/2012", "FACTOR=1.0000\nINPC_ACQ=0.0000000\nINPC_SALE=0.0000000\n"},
+      {"factor-ajuste 2 31/12/2009", "FACTOR=1.2000\nWM_NTABAJUSTE=1\n"},
+      {"factor-ajuste 2 01/01/2010", "FACTOR=1.3000\nWM_NTABAJUSTE=2\n"},
+      {"factor-ajuste 1 15/06/1999", "FACTOR=1.0500\nWM_NTABAJUSTE=2\n"},
+      {"factor-ajuste 11 15/06/2012", "FACTOR=0.0000\nWM_NTABAJUSTE=2\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(0, Cli(c.args, &out)) << c.args << "\n" << out;
+    EXPECT_EQ(c.output, out) << c.args;
+  }
+}
+
+TEST_F(CliTaxTest, RefusalsAndUsageErrors) {
+  std::string out;
+  ASSERT_EQ(0, Cli("init", &out)) << out;
+  struct Case {
+    const char* args;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"isr154 3000.00 15/06/2012", 1, "[info] No existe la tabla de isr seleccionada\n"},
+      {"factor-ajuste 2 15/06/2012", 1, "[warn] No existe la tabla solicitada\n"},
+      {"factor-inpc 15/03/2005 10/06/2011", 1, "[info] No existe indice\n[info] 2005\n"},
+      {"isr154 3000,00 15/06/2012", 2, "\"3000,00\" is not a number\n"},
+      {"isr154 3000.00 2012-06-15", 2, "\"2012-06-15\" is not a date dd/mm/yyyy\n"},
+      {"factor-inpc 15/03/2005 31/02/2011", 2, "\"31/02/2011\" is not a date dd/mm/yyyy\n"},
+      {"factor-ajuste x 15/06/2012", 2, "\"x\" is not a number\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.status, Cli(c.args, &out)) << c.args << "\n" << out;
+    EXPECT_EQ(c.output, out) << c.args;
+  }
+  EXPECT_EQ(2, Cli("isr154 3000.00", &out));
+  EXPECT_NE(std::string::npos, out.find("usage: vadrel-cli isr154 AMOUNT DD/MM/YYYY")) << out;
+}
+
+TEST_F(CliTaxTest, EmptyTariffTableShowsTheDamagedFilesBox) {
+  std::string out;
+  ASSERT_EQ(0, Cli("init", &out)) << out;
+  Import("Tablas", "Numero,Nombre,Vigencia,Rengs\n3,Sin renglones,01/01/2012,3\n");
+  EXPECT_EQ(1, Cli("isr154 3000.00 15/06/2012", &out));
+  EXPECT_EQ("[stop] Los Archivos estan dañados         99\n[info] 4\n", out);
+}
+
+}  // namespace
+}  // namespace vadrel
