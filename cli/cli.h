@@ -51,5 +51,6 @@ const std::vector<Command>& TableCommands();    // dump FILE.dbf, index
 const std::vector<Command>& StoreCommands();    // init, reindex, dump ALIAS, import
 const std::vector<Command>& ValueCommands();    // values
 const std::vector<Command>& TaxCommands();      // isr154, factor-inpc, factor-ajuste
+const std::vector<Command>& LatePaymentCommands();  // pago-ext, avaluo
 
 }  // namespace vadrel::cli

@@ -1,0 +1,128 @@
+// Driver commands for late payments and referred appraisals: pago-ext and
+// avaluo print their values as NAME=VALUE lines, then the sheet's numbered
+// lines (number, a tab, the text); the boxes go to standard error.
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "base/date.h"
+#include "cli.h"
+#include "proccal/late_payment.h"
+#include "proccal/referred_appraisal.h"
+#include "started_program.h"
+
+namespace vadrel::cli {
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value + 0.0);  // + 0.0 turns -0 into 0
+  return text;
+}
+
+void Line(Context& ctx, const char* name, const std::string& value) { *ctx.out << name << "=" << value << "\n"; }
+
+void SheetLines(Context& ctx, const std::vector<app::SheetLine>& lines) {
+  for (const app::SheetLine& line : lines) *ctx.out << line.number << "\t" << line.text << "\n";
+}
+
+// A date typed dd/mm/yyyy, not empty; nullopt prints the usage error.
+std::optional<Date> DateArg(Context& ctx, const std::string& text) {
+  std::optional<Date> d = Date::ParseDmy(text);
+  if (!d || d->IsEmpty()) {
+    *ctx.err << "\"" << text << "\" is not a date dd/mm/yyyy\n";
+    return std::nullopt;
+  }
+  return d;
+}
+
+// An amount: digits with an optional decimal point.
+std::optional<double> AmountArg(Context& ctx, const std::string& text) {
+  bool digits = false, point = false, ok = !text.empty();
+  for (size_t i = 0; i < text.size() && ok; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok || !digits) {
+    *ctx.err << "\"" << text << "\" is not an amount\n";
+    return std::nullopt;
+  }
+  return std::stod(text);
+}
+
+struct Inputs {
+  double amount = 0;
+  Date earlier, later;
+};
+
+std::optional<Inputs> ReadInputs(Context& ctx, const std::vector<std::string>& args) {
+  std::optional<double> amount = AmountArg(ctx, args[0]);
+  if (!amount) return std::nullopt;
+  std::optional<Date> earlier = DateArg(ctx, args[1]);
+  if (!earlier) return std::nullopt;
+  std::optional<Date> later = DateArg(ctx, args[2]);
+  if (!later) return std::nullopt;
+  return Inputs{*amount, *earlier, *later};
+}
+
+void SetInputs(app::Program& program, const Inputs& in) {
+  app::CreateLatePaymentValues(program);
+  program.values.SetNumber("WNCANTIDAD", in.amount);
+  program.values.SetDate("WDFINI", in.earlier);
+  program.values.SetDate("WDFFIN", in.later);
+}
+
+int PagoExt(Context& ctx, const std::vector<std::string>& args) {
+  std::optional<Inputs> in = ReadInputs(ctx, args);
+  if (!in) return kExitUsage;
+  StartedProgram run(ctx);
+  if (!run.started()) return kExitRefused;
+  app::Program& program = run.program();
+  SetInputs(program, *in);
+  app::LatePayment r = app::CalculateLatePayment(program);
+  if (r.refused) return kExitRefused;
+  Line(ctx, "WNFACT", Fixed(r.factor, 4));
+  Line(ctx, "WNCANACT", Fixed(r.updated, 2));
+  Line(ctx, "TASA", Fixed(r.rate_sum, 2));
+  Line(ctx, "WNINTERES", Fixed(r.surcharges, 2));
+  SheetLines(ctx, app::RIMPPAGO(program));
+  return kExitOk;
+}
+
+int Avaluo(Context& ctx, const std::vector<std::string>& args) {
+  std::optional<Inputs> in = ReadInputs(ctx, args);
+  if (!in) return kExitUsage;
+  StartedProgram run(ctx);
+  if (!run.started()) return kExitRefused;
+  app::Program& program = run.program();
+  SetInputs(program, *in);
+  app::CALCULAAVAREF(program);
+  const double factor = program.values.GetNumber("WNFACT");
+  if (factor == 0) return kExitRefused;
+  const double referred = program.values.GetNumber("WNCANACT");
+  Line(ctx, "WNFACT", Fixed(factor, 4));
+  Line(ctx, "WNCANACT", Fixed(referred, 2));
+  Line(ctx, "OCHENTA", Fixed(referred * 0.8, 2));
+  SheetLines(ctx, app::RIMPAVAREF(program));
+  return kExitOk;
+}
+
+}  // namespace
+
+const std::vector<Command>& LatePaymentCommands() {
+  static const std::vector<Command> commands = {
+      {"pago-ext", "AMOUNT DUE_DATE PAY_DATE", 3, 3, PagoExt},
+      {"avaluo", "AMOUNT APPRAISAL_DATE REFERRED_DATE", 3, 3, Avaluo},
+  };
+  return commands;
+}
+
+}  // namespace vadrel::cli

@@ -1,0 +1,85 @@
+// The driver's pago-ext and avaluo commands over imported indices: their
+// NAME=VALUE lines and numbered sheet lines, refusals and usage errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_util.h"
+
+namespace vadrel {
+namespace {
+
+using testing::RunCommand;
+using testing::ShellQuote;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+class CliLatePaymentTest : public ::testing::Test {
+ protected:
+  int Cli(const std::string& args, std::string* out) {
+    return RunCommand(ShellQuote(VADREL_CLI_PATH) + " --dir " + ShellQuote(dir_.path()) + " " + args + " 2>&1", out);
+  }
+  void Fixture() {
+    std::string out;
+    ASSERT_EQ(0, Cli("init", &out)) << out;
+    WriteFileBytes(dir_.File("TIndices.csv"),
+                   "Anio,Febrero,Abril,Mayo,MarInt,AbrInt,MayInt\n"
+                   "2011,100,105,106,1.2,1.3,1.4\n");
+    ASSERT_EQ(0, Cli("import TIndices TIndices.csv", &out)) << out;
+  }
+  TempDir dir_;
+};
+
+TEST_F(CliLatePaymentTest, PrintsValuesThenSheetLines) {
+  Fixture();
+  struct Case {
+    const char* args;
+    const char* head;  // the first lines
+    const char* line;  // one of the sheet lines
+  };
+  const Case cases[] = {
+      {"pago-ext 1000.00 17/03/2011 18/05/2011", "WNFACT=1.0500\nWNCANACT=1050.00\nTASA=3.90\nWNINTERES=40.95\n1\t",
+       "\n50\t          Mes mas reciente cumplido desde vencimiento: Mayo 2011\n"},
+      {"pago-ext 1000 17/03/2011 17/05/2011", "WNFACT=1.0500\nWNCANACT=1050.00\nTASA=2.50\nWNINTERES=26.25\n",
+       "\n31\t       Total a Pagar:                         1,076.25\n"},
+      {"avaluo 1000000 15/03/2011 20/05/2011", "WNFACT=1.0600\nWNCANACT=1060000.00\nOCHENTA=848000.00\n1\t",
+       "\n56\t              80%:                          848,000.0000\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(0, Cli(c.args, &out)) << c.args << "\n" << out;
+    EXPECT_EQ(0u, out.find(c.head)) << c.args << "\n" << out;
+    EXPECT_NE(std::string::npos, out.find(c.line)) << c.args << "\n" << out;
+  }
+}
+
+TEST_F(CliLatePaymentTest, RefusalsAndUsageErrors) {
+  Fixture();
+  struct Case {
+    const char* args;
+    int status;
+    const char* output;
+  };
+  const Case cases[] = {
+      // the due year serves both the factor and the surcharges: two boxes
+      {"pago-ext 1000 17/03/2010 18/05/2011", 1, "[info] NO EXISTE LA TABLA DE INPC\n[info] NO EXISTE LA TABLA DE INPC\n"},
+      {"pago-ext 1000 17/03/2011 18/05/2012", 1, "[info] NO EXISTE LA TABLA DE INPC\n[info] NO HAY TABLA DE INPC\n"},
+      {"avaluo 1000 15/03/2011 20/05/2012", 1, "[info] NO EXISTE LA TABLA DE INPC\n"},
+      {"pago-ext 1000,00 17/03/2011 18/05/2011", 2, "\"1000,00\" is not an amount\n"},
+      {"pago-ext -5 17/03/2011 18/05/2011", 2, "\"-5\" is not an amount\n"},
+      {"avaluo 1000 2011-03-15 20/05/2011", 2, "\"2011-03-15\" is not a date dd/mm/yyyy\n"},
+      {"avaluo 1000 15/03/2011 ''", 2, "\"\" is not a date dd/mm/yyyy\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(c.status, Cli(c.args, &out)) << c.args << "\n" << out;
+    EXPECT_EQ(c.output, out) << c.args;
+  }
+  std::string out;
+  EXPECT_EQ(2, Cli("avaluo 1000 15/03/2011", &out));
+  EXPECT_NE(std::string::npos, out.find("usage: vadrel-cli avaluo AMOUNT APPRAISAL_DATE REFERRED_DATE")) << out;
+}
+
+}  // namespace
+}  // namespace vadrel
