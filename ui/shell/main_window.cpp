@@ -15,6 +15,7 @@
 #include "base/file_system.h"
 #include "base/picture.h"
 #include "kit/qt_ui.h"
+#include "otroscal/otroscal_commands.h"
 #include "procgral/calc_files.h"
 #include "shell/bitmaps.h"
 #include "shell/reindex_dialog.h"
@@ -81,6 +82,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   commands["ABRECALCULOA"] = [this] { app::ABRECALCULOA(program_); };
   AddIndexCommands(commands, program_, this);
   AddTariffCommands(commands, program_, this);
+  AddOtherCalcCommands(commands, program_, this);
   return commands;
 }
 
