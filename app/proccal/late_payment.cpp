@@ -120,58 +120,33 @@ void DiscardLatePaymentValues(Program& program) {
 double FACT(Program& program, const std::string& mode, Date earlier, Date later) {
   IndexReader reader(program);
 
+  // The month before a month, crossing into the year before from January.
+  auto previous = [](int& year, int& month) {
+    if (--month == 0) {
+      month = 12;
+      --year;
+    }
+  };
+
   // The older index: the month before the earlier date's month.
-  const int month1 = earlier.month() == 1 ? 12 : earlier.month() - 1;
-  const int year1 = earlier.month() == 1 ? earlier.year() - 1 : earlier.year();
+  int year1 = earlier.year(), month1 = earlier.month();
+  previous(year1, month1);
   if (!reader.Year(year1, kNoTable)) return 0;
   const double older = reader.Inpc(month1);
   program.values.SetText("WVAR1", IndexText(month1, year1, older));
 
-  // The more recent index, with the month and year of the record it came from.
-  const int m = later.month();
-  int year2 = 0, month2 = 0;
-  double recent = 0;
-  if (mode == "AVALUO") {
-    year2 = later.year();
-    if (!reader.Year(year2, kNoTable)) return 0;
-    month2 = m;
-    recent = reader.Inpc(m);
-    if (recent == 0) {
-      if (m >= 2) {
-        month2 = m - 1;
-        recent = reader.Inpc(month2);
-      } else {
-        year2 -= 1;
-        if (!reader.Year(year2, kNoTable)) return 0;
-        month2 = 12;
-        recent = reader.Inpc(12);
-      }
-    }
-  } else {
-    year2 = m == 1 ? later.year() - 1 : later.year();
-    if (!reader.Year(year2, kNoTable)) return 0;
-    if (m >= 2) {
-      month2 = m - 1;
-      recent = reader.Inpc(month2);
-      if (recent == 0) {
-        if (m >= 3) {
-          month2 = m - 2;
-          recent = reader.Inpc(month2);
-        } else {
-          year2 -= 1;
-          if (!reader.Year(year2, kNoTable)) return 0;
-          month2 = 12;
-          recent = reader.Inpc(12);
-        }
-      }
-    } else {
-      month2 = 12;
-      recent = reader.Inpc(12);
-      if (recent == 0) {
-        month2 = 11;
-        recent = reader.Inpc(11);
-      }
-    }
+  // The more recent index: the later date's month for an appraisal, the
+  // month before it for a payment; when that one is not published yet, the
+  // month before it, with the record it came from.
+  int year2 = later.year(), month2 = later.month();
+  if (mode != "AVALUO") previous(year2, month2);
+  if (!reader.Year(year2, kNoTable)) return 0;
+  double recent = reader.Inpc(month2);
+  if (recent == 0) {
+    const int year_before = year2;
+    previous(year2, month2);
+    if (year2 != year_before && !reader.Year(year2, kNoTable)) return 0;
+    recent = reader.Inpc(month2);
   }
   program.values.SetText("WVAR2", IndexText(month2, year2, recent));
 
