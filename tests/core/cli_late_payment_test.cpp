@@ -1,15 +1,18 @@
 // The driver's pago-ext and avaluo commands over imported indices: their
-// NAME=VALUE lines and numbered sheet lines, refusals and usage errors.
+// NAME=VALUE lines and numbered sheet lines, refusals and usage errors, and
+// an index record held by another process.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "other_copy.h"
 #include "test_util.h"
 
 namespace vadrel {
 namespace {
 
+using testing::OtherCopy;
 using testing::RunCommand;
 using testing::ShellQuote;
 using testing::TempDir;
@@ -79,6 +82,27 @@ TEST_F(CliLatePaymentTest, RefusalsAndUsageErrors) {
   std::string out;
   EXPECT_EQ(2, Cli("avaluo 1000 15/03/2011", &out));
   EXPECT_NE(std::string::npos, out.find("usage: vadrel-cli avaluo AMOUNT APPRAISAL_DATE REFERRED_DATE")) << out;
+}
+
+TEST_F(CliLatePaymentTest, IndexRecordHeldByAnotherCopy) {
+  Fixture();
+  const char* busy = "[info] La tabla esta ocupada por otro usuario. Intente mas tarde\n";
+  std::string out;
+  {
+    // another workstation holds the 2011 record (the only one)
+    OtherCopy other(dir_.File("datos/Tindices.dbf"), xbase::ShareMode::kShared, 1);
+    ASSERT_TRUE(other.opened());
+    for (const char* args : {"pago-ext 1000 17/03/2011 18/05/2011", "avaluo 1000 15/03/2011 20/05/2011"}) {
+      EXPECT_EQ(1, Cli(args, &out)) << args << "\n" << out;
+      EXPECT_EQ(0u, out.find(busy)) << args << "\n" << out;
+      EXPECT_EQ(std::string::npos, out.find("WNFACT=")) << out;
+    }
+  }
+  // released: the same figures as ever, and no lock is left behind
+  EXPECT_EQ(0, Cli("pago-ext 1000 17/03/2011 18/05/2011", &out)) << out;
+  EXPECT_EQ(0u, out.find("WNFACT=1.0500\n")) << out;
+  OtherCopy again(dir_.File("datos/Tindices.dbf"), xbase::ShareMode::kShared, 1);
+  EXPECT_TRUE(again.opened());
 }
 
 }  // namespace

@@ -7,56 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "other_copy.h"
 #include "test_util.h"
 #include "xbase/table.h"
 
 namespace vadrel::xbase {
 namespace {
 
+using vadrel::testing::OtherCopy;
 using vadrel::testing::TempDir;
 
 FileSystem& Fs() { return *FileSystem::Default(); }
-
-// A second process that opens a table in a mode, optionally locks record 1,
-// tells the parent it is ready, and holds on until the parent lets it go.
-class OtherCopy {
- public:
-  OtherCopy(const std::string& path, ShareMode mode, bool lock_record_1) {
-    int ready[2], release[2];
-    EXPECT_EQ(0, ::pipe(ready));
-    EXPECT_EQ(0, ::pipe(release));
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(release[1]);
-      std::unique_ptr<Table> t;
-      char ok = Table::Open(Fs(), path, mode, &t).ok() ? '1' : '0';
-      if (ok == '1' && lock_record_1 && !t->LockRecord(1).ok()) ok = '0';
-      if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
-      char c;
-      (void)!::read(release[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char ok = '0';
-    EXPECT_EQ(1, ::read(ready[0], &ok, 1));
-    ::close(ready[0]);
-    opened_ = ok == '1';
-  }
-  ~OtherCopy() {
-    ::close(release_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool opened() const { return opened_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool opened_ = false;
-};
 
 class TableLockTest : public ::testing::Test {
  protected:
@@ -86,7 +47,7 @@ TEST_F(TableLockTest, OpenModesExcludeEachOtherBetweenProcesses) {
       {ShareMode::kExclusive, ShareMode::kExclusive, false},
   };
   for (const Case& c : cases) {
-    OtherCopy other(path_, c.held, false);
+    OtherCopy other(path_, c.held);
     ASSERT_TRUE(other.opened());
     std::unique_ptr<Table> t;
     Status st = Table::Open(Fs(), path_, c.wanted, &t);
@@ -101,7 +62,7 @@ TEST_F(TableLockTest, OpenModesExcludeEachOtherBetweenProcesses) {
 }
 
 TEST_F(TableLockTest, RecordLockRefusedWithoutWaiting) {
-  OtherCopy other(path_, ShareMode::kShared, true);
+  OtherCopy other(path_, ShareMode::kShared, 1);
   ASSERT_TRUE(other.opened());
   std::unique_ptr<Table> t;
   ASSERT_TRUE(Table::Open(Fs(), path_, ShareMode::kShared, &t).ok());
