@@ -87,38 +87,12 @@ Status Reload(Program& program, const std::string& alias, const std::string& sid
 }
 
 void Open(Program& program, CalcFamily family) {
-  const CalcFamilyInfo& info = FamilyInfo(family);
   std::string chosen = ChooseCalcFile(program, family, FileChoice::Purpose::kOpen);
-  if (Trim(chosen).empty()) {
-    program.ui.Warning("Nombre invalido");
-    return;
-  }
-  std::string file = Existing(program, CalcFileName(chosen, family));
-  std::string base = CalcBaseName(CalcFileName(chosen, family));
-  std::string first = Existing(program, base + info.first_suffix);
-  std::string second = Existing(program, base + info.second_suffix);
-  if (file.empty() || first.empty() || second.empty()) {
-    program.ui.Warning("Archivo inexistente");
-    return;
-  }
-  std::vector<store::ValueRecord> records;
-  Status st = store::ReadValueFile(program.fs, file, &records);
-  if (st.ok()) st = CheckSideTable(program, first);
-  if (st.ok()) st = CheckSideTable(program, second);
-  if (!st.ok()) {
-    program.ui.Stop("El calculo no puede abrirse: " + st.message());
-    return;
-  }
-  store::ApplyValues(program.values, records);
-  st = Reload(program, info.first_alias, first);
-  if (st.ok()) st = Reload(program, info.second_alias, second);
-  if (!st.ok()) {
-    program.ui.Stop("El calculo no puede abrirse: " + st.message());
-    return;
-  }
+  std::string base;
+  if (!LoadCalculation(program, family, chosen, &base)) return;
   const store::Value* code = program.values.Find("WM_CTIPOCA");
   if (code == nullptr || !code->is_text()) return;
-  for (const std::string& screen : info.screens) {
+  for (const std::string& screen : FamilyInfo(family).screens) {
     if (!TextEquals(code->text(), screen)) continue;
     auto it = Screens().find(screen);
     if (it != Screens().end()) it->second(program, base);
@@ -127,6 +101,39 @@ void Open(Program& program, CalcFamily family) {
 }
 
 }  // namespace
+
+bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name) {
+  const CalcFamilyInfo& info = FamilyInfo(family);
+  if (Trim(chosen).empty()) {
+    program.ui.Warning("Nombre invalido");
+    return false;
+  }
+  std::string file = Existing(program, CalcFileName(chosen, family));
+  std::string base = CalcBaseName(CalcFileName(chosen, family));
+  std::string first = Existing(program, base + info.first_suffix);
+  std::string second = Existing(program, base + info.second_suffix);
+  if (file.empty() || first.empty() || second.empty()) {
+    program.ui.Warning("Archivo inexistente");
+    return false;
+  }
+  std::vector<store::ValueRecord> records;
+  Status st = store::ReadValueFile(program.fs, file, &records);
+  if (st.ok()) st = CheckSideTable(program, first);
+  if (st.ok()) st = CheckSideTable(program, second);
+  if (!st.ok()) {
+    program.ui.Stop("El calculo no puede abrirse: " + st.message());
+    return false;
+  }
+  store::ApplyValues(program.values, records);
+  st = Reload(program, info.first_alias, first);
+  if (st.ok()) st = Reload(program, info.second_alias, second);
+  if (!st.ok()) {
+    program.ui.Stop("El calculo no puede abrirse: " + st.message());
+    return false;
+  }
+  *base_name = base;
+  return true;
+}
 
 const CalcFamilyInfo& FamilyInfo(CalcFamily family) {
   static const CalcFamilyInfo sale{

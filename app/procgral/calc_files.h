@@ -49,6 +49,12 @@ bool GRABACALCULOA(Program& program);
 // and reopens the screen named by WM_CTIPOCA. A missing or damaged file
 // changes nothing.
 void ABRECALCULO(Program& program);
+
+// The loading part of "Abrir calculo almacenado" for a name already chosen
+// (the driver's way in): the same checks and boxes, the values restored and
+// the party tables reloaded; *base_name gets the name the side tables and
+// the value file share. False, with nothing changed, after a box.
+bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name);
 void ABRECALCULOA(Program& program);
 
 }  // namespace vadrel::app

@@ -1,0 +1,204 @@
+// The land-only sale calculation: the acquisition cost updated by the best
+// factor (at least 10 % of the price), the gain spread over the years held
+// and over the sellers, each seller's tax by type, and the sheet.
+
+#include "enajena/land_sale.h"
+
+#include "base/round.h"
+#include "enajena/deductions.h"
+#include "enajena/sale_sheet.h"
+#include "proccal/tariff154.h"
+#include "proccal/update_factors.h"
+#include "store/program_values.h"
+#include "xbase/table.h"
+
+namespace vadrel::app {
+namespace {
+
+using store::Value;
+
+constexpr int kMaxYears = 20;
+
+std::vector<ValueDecl> LandValues() {
+  const Date today = Today();
+  return {
+      {"WM_DFCOMPRATERR", Value::FromDate(today)},
+      {"WM_NACOSTOCOMPRATERR", Value::Number(0)},
+      {"WM_NCOSTOCOMPRATERR_1533", Value::Number(0)},
+      {"WM_NANIOSTERR_1526", Value::Number(0)},
+      {"WM_NFACAJUTERR", Value::Number(0)},
+      {"WM_NFACINPCTERR", Value::Number(0)},
+      {"WM_NMEJORFACTORTERR_1527", Value::Text("")},
+      {"WM_NCTOACTTERR_1534", Value::Number(0)},
+      {"WM_NAUTILIDADANIOTERR", Value::Number(0)},
+      {"WM_NINPCCOMPRATERR", Value::Number(0)},
+      {"WM_NINPCVENTATERR", Value::Number(0)},
+      {"WLSETOMOEL10TERR", Value::Logical(false)},
+  };
+}
+
+std::vector<CutPair> LandCutPairs() {
+  return {{"WM_DFCOMPRATERR", "WM_DFCOMPR"},          {"WM_NACOSTOCOMPRATERR", "WM_NACOSTO"},
+          {"WM_NCOSTOCOMPRATERR_1533", "WM_NCOSTOC"}, {"WM_NANIOSTERR_1526", "WM_NANIOST"},
+          {"WM_NFACAJUTERR", "WM_NFACAJU"},           {"WM_NFACINPCTERR", "WM_NFACINP"},
+          {"WM_NMEJORFACTORTERR_1527", "WM_NMEJORF"}, {"WM_NCTOACTTERR_1534", "WM_NCTOACT"},
+          {"WM_NAUTILIDADANIOTERR", "WM_NAUTILI"},    {"WM_NINPCCOMPRATERR", "WM_NINPCCO"},
+          {"WM_NINPCVENTATERR", "WM_NINPCVE"}};
+}
+
+// The captured amount reduced by the non-taxed percentage, when it applies.
+void ApplyNonTaxed(store::ValueStore& v, const char* name) {
+  const double percent = v.GetNumber("WM_NTOTALEX");
+  if (percent != 0 && !v.GetLogical("WM_LCALEX")) {
+    v.SetNumber(name, ROUND(v.GetNumber(name) * (100 - percent) / 100, 2));
+  }
+}
+
+}  // namespace
+
+SaleCase::Spec LandSaleSpec(const std::string& code) {
+  SaleCase::Spec spec;
+  spec.code = code;
+  spec.land_only = true;
+  spec.values = CommonSaleValues(code, true);
+  for (ValueDecl& decl : LandValues()) spec.values.push_back(std::move(decl));
+  spec.cut_pairs = CommonCutPairs();
+  for (CutPair& pair : LandCutPairs()) spec.cut_pairs.push_back(std::move(pair));
+  if (IsDeductionsCase(code)) {
+    spec.declare_extra.push_back(DECLARAVARIABLESOTROSGASTOSTERRENO);
+    spec.after_load.push_back(CARGAVARMEJTERR);
+    spec.before_save.push_back(BAJAVARMEJTERR);
+    spec.discard_extra.push_back(BORRAVARIABLESOTROSGASTOSTERRENO);
+  }
+  return spec;
+}
+
+std::string LandSaleTitle(const std::string& code) {
+  return IsDeductionsCase(code) ? "Solo terreno con deduccion" : "Solo terreno sin deduccion";
+}
+
+bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
+  store::ValueStore& v = program.values;
+  const bool with_deductions = code == kSoloTerrenoCon;
+
+  // 1. Results of an earlier press start again from 0.
+  v.SetNumber("WM_NCTOACTTERR_1534", 0);
+  for (const ExpenseEntry& entry : kEntriesByKind) {
+    v.SetNumber(EntryValueName(DeductionFamily::kLand, entry, "NCA"), 0);
+  }
+
+  // 2. Only sales up to the edition year.
+  const Date sale = v.GetDate("WM_DFVENTA");
+  if (sale.year() > store::kEditionYear) {
+    program.ui.Stop("Solo pueden hacerse calculos del año anterior. Actualice su sistema");
+    return false;
+  }
+
+  // 3. The non-taxed part of the operation comes off the captured amounts.
+  ApplyNonTaxed(v, "WM_NACOSTOCOMPRATERR");
+  ApplyNonTaxed(v, "WM_NPRECIOVENTA_1525");
+  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
+
+  // 4. Costs before 1993 are in old pesos.
+  const Date acquisition = v.GetDate("WM_DFCOMPRATERR");
+  const double captured = v.GetNumber("WM_NACOSTOCOMPRATERR");
+  const double cost = acquisition < Date::FromYmd(1993, 1, 1) ? ROUND(captured / 1000, 2) : captured;
+  v.SetNumber("WM_NCOSTOCOMPRATERR_1533", cost);
+
+  // 5. and 6. Years held and the factors, which see the uncapped years.
+  int years = YearsHeld(acquisition, sale);
+  v.SetNumber("WM_NANIOSTERR_1526", years);
+  const double adjustment = FACTORAJUSTE(program, years, sale);
+  v.SetNumber("WM_NFACAJUTERR", adjustment);
+  const double inpc = FACTORINPC(program, acquisition, sale, "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR");
+  v.SetNumber("WM_NFACINPCTERR", inpc);
+  const double best = BestFactor(adjustment, inpc);
+  v.SetNumber("WM_NMEJORFACTORTERR_1527", best);
+
+  // 7. and 8. The updated cost, never under 10 % of the price.
+  double updated = ROUND(cost * best, 2);
+  const bool floor = updated < price * 0.1;
+  if (floor) updated = price * 0.1;
+  v.SetNumber("WM_NCTOACTTERR_1534", updated);
+  v.SetLogical("WLSETOMOEL10TERR", floor);
+
+  // 9. Deductions and gain (sums not rounded).
+  double deductions = updated;
+  if (with_deductions) {
+    ZeroUpdatedDeductions(program, DeductionFamily::kLand);
+    CALCULAOTROSGASTOSTERRENO(program, acquisition, sale);
+    CALCULAMEJORASTERRENO(program);
+    deductions += SumOtherExpenses(program, DeductionFamily::kLand) + SUMAMEJORASTERRENO(program);
+  }
+  const double gain = price - deductions;
+  v.SetNumber("WM_NDEDACT_1559", deductions);
+  v.SetNumber("WM_NUTILIDAD_1560", gain);
+
+  // 10. and 11. The gain per year, over at most 20 years.
+  if (years > kMaxYears) years = kMaxYears;
+  v.SetNumber("WM_NANIOSTERR_1526", years);
+  v.SetNumber("WM_NAUTILIDADANIOTERR", ROUND(gain / years, 2));
+
+  // 12. Every seller's share of it.
+  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
+  const bool equal = v.GetLogical("WM_LPORCIGUALES");
+  const double count = v.GetNumber("WM_NVENGRABADOS");
+  // Equal shares with no sellers counted has nothing to divide: each seller
+  // then takes its own share.
+  const bool by_count = equal && count != 0;
+  const double excess_price = v.GetNumber("WM_NCONSUP");
+  const bool excess = v.GetNumber("WM_NDIF") != 0;
+  xbase::Table* sellers = program.tables.Get("AuxVen");
+  if (sellers != nullptr) {
+    for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
+      const double p = sellers->GetNumber("AProp") / 100;
+      const double own_gain = by_count ? ROUND(gain / count, 2) : ROUND(gain * p, 2);
+      const double base = type == 2 ? (by_count ? ROUND(price / count, 2) : ROUND(price * p, 2)) : own_gain;
+      const double per_year = ROUND(base / years, 2);
+      double tax = 0, payment = 0;
+      if (per_year > 0) {
+        if (type == 2) {
+          tax = payment = ROUND(ROUND(price * p, 2) * 0.25, 2);
+        } else if (type == 3) {
+          tax = payment = ROUND(ROUND(gain * p, 2) * 0.3, 2);
+        } else {
+          tax = ROUND(ISRTARIFA154(program, per_year, sale), 2);
+          payment = ROUND(tax * years, 2);
+        }
+      }
+      const double share_gain = gain < 0 ? 0 : own_gain;
+      const double art154b = ROUND(share_gain * 0.05, 2);
+      const double state = art154b > payment ? payment : art154b;
+      const double federation = payment - state < 0 ? 0 : payment - state;
+      sellers->PutNumber("BGanGrav", base);
+      sellers->PutNumber("CAnios", years);
+      sellers->PutNumber("DGanAcum", per_year);
+      sellers->PutNumber("EImporTa", tax);
+      sellers->PutNumber("FPagoPro", payment);
+      sellers->PutNumber("MontoGIva", ROUND(v.GetNumber("WM_NIMPIVA") * p, 2));
+      sellers->PutNumber("ImpIva", ROUND(v.GetNumber("WM_NTOTIVA") * p, 2));
+      sellers->PutNumber("ContraPre", excess ? ROUND(excess_price * p, 2) : ROUND(price * p, 2));
+      sellers->PutNumber("DedAct", ROUND(deductions * p, 2));
+      sellers->PutNumber("Ganancia", share_gain);
+      sellers->PutNumber("A154B", art154b);
+      sellers->PutNumber("EntFed", state);
+      sellers->PutNumber("Federacion", federation);
+    }
+    sellers->Commit();
+  }
+
+  // 13. The sheet.
+  if (with_deductions) {
+    IMPRIMECALCULOTERRENOCON(program);
+  } else {
+    IMPRIMECALCULOTERRENOSIN(program);
+  }
+
+  // 14. Calculated; the non-taxed percentage is now inside the amounts.
+  v.SetLogical("WLYACALCULADO", true);
+  if (v.GetNumber("WM_NTOTALEX") != 0 && !v.GetLogical("WM_LCALEX")) v.SetLogical("WM_LCALEX", true);
+  if (sellers != nullptr) sellers->GoTop();
+  return true;
+}
+
+}  // namespace vadrel::app

@@ -1,0 +1,37 @@
+// The table of sale case codes and the run of a saved calculation: load it,
+// open its case over the loaded values, calculate.
+
+#include "enajena/sale_cases.h"
+
+#include "base/text.h"
+#include "enajena/land_sale.h"
+#include "procgral/calc_files.h"
+
+namespace vadrel::app {
+
+const SaleCaseKind* FindSaleCase(const std::string& code) {
+  static const SaleCaseKind kinds[] = {
+      {kSoloTerrenoSin, LandSaleSpec, CALCULASOLOTERRENO},
+      {kSoloTerrenoCon, LandSaleSpec, CALCULASOLOTERRENO},
+  };
+  for (const SaleCaseKind& kind : kinds) {
+    if (code == kind.code) return &kind;
+  }
+  return nullptr;
+}
+
+SavedRun CalculateSaved(Program& program, const std::string& path, std::string* code,
+                        const std::function<bool(Program&)>& then) {
+  std::string base;
+  if (!LoadCalculation(program, CalcFamily::kSale, path, &base)) return SavedRun::kRefused;
+  *code = TrimRight(program.values.GetText("WM_CTIPOCA"));
+  const SaleCaseKind* kind = FindSaleCase(*code);
+  if (kind == nullptr) return SavedRun::kUnknownCase;
+  SaleCase sale(program, kind->spec(*code));
+  if (!sale.StartFromSaved(base)) return SavedRun::kRefused;
+  if (!kind->calculate(program, program.values.GetText("WM_CTIPOCALCULO"))) return SavedRun::kRefused;
+  if (then && !then(program)) return SavedRun::kRefused;
+  return SavedRun::kDone;
+}
+
+}  // namespace vadrel::app
