@@ -19,21 +19,33 @@ using store::Value;
 
 // What sets one family apart from the other.
 struct FamilyTraits {
-  char letter;                // last letter of the entry and improvement names
-  char depreciation_letter;   // last letter of the two depreciation arrays
-  bool initial_depreciate;    // "Depreciar" of a fresh row
-  bool skip_zero_amounts;     // entries and rows captured as 0 are left alone
-  bool always_depreciate;     // depreciate whatever "Depreciar" says
+  char letter;               // last letter of the entry and improvement names
+  char depreciation_letter;  // last letter of the two depreciation arrays
+  bool initial_depreciate;   // "Depreciar" of a fresh row
+  bool skip_zero_amounts;    // entries and rows captured as 0 are left alone
+  bool always_depreciate;    // depreciate whatever "Depreciar" says
   const char* entry_warning;
   const char* row_warning;
 };
 
-constexpr FamilyTraits kLandTraits = {'T',   'T',   false, false, false,
-                                      "Hay fechas de deducciones de terreno que estan fuera de rango",
-                                      "Hay fechas de mejoras de terreno que estan fuera de rango"};
+constexpr FamilyTraits kLandTraits = {
+    .letter = 'T',
+    .depreciation_letter = 'T',
+    .initial_depreciate = false,
+    .skip_zero_amounts = false,
+    .always_depreciate = false,
+    .entry_warning = "Hay fechas de deducciones de terreno que estan fuera de rango",
+    .row_warning = "Hay fechas de mejoras de terreno que estan fuera de rango",
+};
 constexpr FamilyTraits kConstructionTraits = {
-    'C', 'E', true, true, true, "Hay fechas de deducciones de construccion que estan fuera de rango",
-    "Hay fechas de mejoras de construccion que estan fuera de rango"};
+    .letter = 'C',
+    .depreciation_letter = 'E',
+    .initial_depreciate = true,
+    .skip_zero_amounts = true,
+    .always_depreciate = true,
+    .entry_warning = "Hay fechas de deducciones de construccion que estan fuera de rango",
+    .row_warning = "Hay fechas de mejoras de construccion que estan fuera de rango",
+};
 
 const FamilyTraits& Traits(DeductionFamily family) {
   return family == DeductionFamily::kLand ? kLandTraits : kConstructionTraits;
@@ -134,7 +146,7 @@ double ReduceCaptured(const Program& program, double amount) {
   return amount;
 }
 
-double InPesos(double amount, Date date) { return date <= kNewPesos && false ? ROUND(amount / 1000, 2) : amount; }
+double InPesos(double amount, Date date) { return date < kNewPesos ? ROUND(amount / 1000, 2) : amount; }
 
 // The factors of one historic amount paid on date.
 struct Factors {
@@ -229,7 +241,8 @@ std::string ImprovementTextName(DeductionFamily family, ImprovementArray array) 
 
 double SumOtherExpenses(const Program& program, DeductionFamily family) {
   double sum = 0;
-  for (const ExpenseEntry& entry : kEntriesByPayment) sum += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
+  for (const ExpenseEntry& entry : kEntriesByPayment)
+    sum += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
   return sum;
 }
 

@@ -128,7 +128,11 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
     ZeroUpdatedDeductions(program, DeductionFamily::kLand);
     CALCULAOTROSGASTOSTERRENO(program, acquisition, sale);
     CALCULAMEJORASTERRENO(program);
-    deductions += SumOtherExpenses(program, DeductionFamily::kLand) + SUMAMEJORASTERRENO(program);
+    // Added one by one onto the cost, in the order of the form.
+    for (const ExpenseEntry& entry : kEntriesByPayment) {
+      deductions += v.GetNumber(EntryValueName(DeductionFamily::kLand, entry, "NCA"));
+    }
+    deductions += SUMAMEJORASTERRENO(program);
   }
   const double gain = price - deductions;
   v.SetNumber("WM_NDEDACT_1559", deductions);

@@ -33,6 +33,7 @@ const char* FamilyName(DeductionFamily family) { return family == DeductionFamil
 
 constexpr ExpenseEntry kGna1{ExpenseKind::kGNA, 0};
 constexpr ExpenseEntry kGnv1{ExpenseKind::kGNV, 0};
+constexpr ExpenseEntry kCma1{ExpenseKind::kCMA, 0};
 
 class DeductionsTest : public ::testing::Test {
  protected:
@@ -137,7 +138,8 @@ TEST_F(DeductionsTest, DeclaredWithInitialValuesAndDiscarded) {
     EXPECT_EQ(D("15/03/2010"), program_.values.GetDate(EntryValueName(family, {ExpenseKind::kCMV, 1}, "DFE")));
     EXPECT_EQ(0, Entry(family, kGna1, "NIA"));
     const bool depreciate = family == DeductionFamily::kConstruction;
-    for (ImprovementArray array : {ImprovementArray::kDate, ImprovementArray::kDepreciate, ImprovementArray::kDepCost}) {
+    for (ImprovementArray array :
+         {ImprovementArray::kDate, ImprovementArray::kDepreciate, ImprovementArray::kDepCost}) {
       ASSERT_EQ(20u, Rows(family, array).size());
     }
     for (int i = 0; i < kImprovementRows; ++i) {
@@ -158,6 +160,7 @@ TEST_F(DeductionsTest, EntriesUpdatedFromTheirDatesToTheSale) {
     DeclareDeductionValues(program_, family);
     SetEntry(family, kGna1, "01/07/2005", 2000);
     SetEntry(family, kGnv1, "10/05/1990", 150000000);  // old pesos
+    SetEntry(family, kCma1, "10/06/2011", 100);        // a year after the sale
     program_.values.SetNumber(EntryValueName(family, {ExpenseKind::kAV, 0}, "NCA"), 5);
     // The dates passed only bound the warnings: years and factors use WM_DFVENTA.
     UpdateOtherExpenses(program_, family, D("01/01/1980"), D("31/12/2030"));
@@ -171,6 +174,8 @@ TEST_F(DeductionsTest, EntriesUpdatedFromTheirDatesToTheSale) {
         {kGna1, 2000, 4, 1.5, 1.25, 80, 100, 1.5, 3000},
         // cut to new pesos; the INPC factor wins
         {kGnv1, 150000, 20, 1.8, 5, 20, 100, 5, 750000},
+        // no lower bound on the years: no adjustment row holds -1
+        {kCma1, 100, -1, 0, 1, 0, 100, 1, 100},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(ExpenseCode(c.entry.kind));
@@ -197,7 +202,7 @@ TEST_F(DeductionsTest, EntriesUpdatedFromTheirDatesToTheSale) {
       EXPECT_EQ(0, Entry(family, av1, "NIC"));
       EXPECT_EQ(5, Entry(family, av1, "NCA"));
     }
-    EXPECT_EQ(3000 + 750000 + (family == DeductionFamily::kLand ? 0 : 5), SumOtherExpenses(program_, family));
+    EXPECT_EQ(3000 + 750000 + 100 + (family == DeductionFamily::kLand ? 0 : 5), SumOtherExpenses(program_, family));
     EXPECT_TRUE(ui_.events.empty());
 
     ZeroUpdatedDeductions(program_, family);
@@ -273,7 +278,8 @@ TEST_F(DeductionsTest, ImprovementsDepreciatedAndUpdated) {
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
       const Row& r = rows[i];
-      EXPECT_EQ(land ? r.land_dep_years : r.construction_dep_years, Rows(family, ImprovementArray::kDepYears)[i].number());
+      EXPECT_EQ(land ? r.land_dep_years : r.construction_dep_years,
+                Rows(family, ImprovementArray::kDepYears)[i].number());
       EXPECT_EQ(land ? r.land_cost : r.construction_cost, Rows(family, ImprovementArray::kDepCost)[i].number());
       EXPECT_EQ(land ? r.land_updated : r.construction_updated, Rows(family, ImprovementArray::kUpdated)[i].number());
     }
@@ -309,13 +315,13 @@ TEST_F(DeductionsTest, CapturedAmountsReducedInPlace) {
     double reduced;
   };
   const Case cases[] = {
-      {10, false, false, false, 0.5, 1800},  {10, true, false, false, 0.5, 2000},
-      {0, false, true, false, 0.5, 1000},    {10, false, true, false, 0.5, 900},
-      {10, false, true, true, 0.5, 1800},    {25, false, true, false, 0.333, 499.5},
+      {10, false, false, false, 0.5, 1800}, {10, true, false, false, 0.5, 2000}, {0, false, true, false, 0.5, 1000},
+      {10, false, true, false, 0.5, 900},   {10, false, true, true, 0.5, 1800},  {25, false, true, false, 0.333, 499.5},
   };
   for (DeductionFamily family : kFamilies) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(FamilyName(family)) + " " + std::to_string(c.exempt) + " " + std::to_string(c.proportion));
+      SCOPED_TRACE(std::string(FamilyName(family)) + " " + std::to_string(c.exempt) + " " +
+                   std::to_string(c.proportion));
       program_.values.SetNumber("WM_NTOTALEX", c.exempt);
       program_.values.SetLogical("WM_LCALEX", c.exempt_done);
       program_.values.SetLogical("WM_LESCASA", c.home);
@@ -389,8 +395,8 @@ TEST_F(DeductionsTest, RowsSavedAsTextsAndOpenedAgain) {
 TEST_F(DeductionsTest, TextsOfNoneOrTenRowsOpenAsFreshRows) {
   struct Case {
     const char* name;
-    int count;           // rows held by the texts; -1: the amount text is not an array text
-    bool amount_text;    // false: the amount text is left empty
+    int count;         // rows held by the texts; -1: the amount text is not an array text
+    bool amount_text;  // false: the amount text is left empty
     bool rebuilt;
   };
   const Case cases[] = {
@@ -408,8 +414,10 @@ TEST_F(DeductionsTest, TextsOfNoneOrTenRowsOpenAsFreshRows) {
       program_.values.SetText(ImprovementTextName(family, ImprovementArray::kDate), text(Value::FromDate(marked)));
       program_.values.SetText(ImprovementTextName(family, ImprovementArray::kDepreciate),
                               text(Value::Logical(!initial_depreciate)));
-      program_.values.SetText(ImprovementTextName(family, ImprovementArray::kImporte),
-                              !c.amount_text ? "" : c.count < 0 ? "garbage" : text(Value::Number(7)));
+      program_.values.SetText(ImprovementTextName(family, ImprovementArray::kImporte), !c.amount_text ? ""
+                                                                                       : c.count < 0
+                                                                                           ? "garbage"
+                                                                                           : text(Value::Number(7)));
       LoadImprovementTexts(program_, family);
 
       const auto& dates = Rows(family, ImprovementArray::kDate);
