@@ -84,7 +84,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(solo->toolTip(), QString("ISR por enajenacion de solo terreno"));
     QCOMPARE(solo->accessibleName(), QString("Solo Terreno"));
     QVERIFY(!solo->icon().isNull());
-    QVERIFY(!solo->isEnabled());  // its command arrives later
+    QVERIFY(solo->isEnabled());
+    // a button whose command is not built yet stays disabled
+    QToolButton* construction = window_->ribbon()->button("Solo Construccion");
+    QVERIFY(construction != nullptr && !construction->isEnabled());
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

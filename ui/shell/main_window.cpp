@@ -14,6 +14,7 @@
 
 #include "base/file_system.h"
 #include "base/picture.h"
+#include "enajena/sale_commands.h"
 #include "kit/qt_ui.h"
 #include "otroscal/otroscal_commands.h"
 #include "procgral/calc_files.h"
@@ -83,6 +84,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddIndexCommands(commands, program_, this);
   AddTariffCommands(commands, program_, this);
   AddOtherCalcCommands(commands, program_, this);
+  AddSaleCommands(commands, program_, this);
   return commands;
 }
 

@@ -1,0 +1,683 @@
+// The land-only sale window driven as a user would: menu, pages, the exit
+// question, sellers typed in the grid, the calculation with its preview and
+// results, the non-taxed percentage applied once, saving and reopening.
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "base/date.h"
+#include "base/picture.h"
+#include "enajena/address_page.h"
+#include "enajena/buyers_page.h"
+#include "enajena/calc_window.h"
+#include "enajena/deductions.h"
+#include "enajena/deductions_page.h"
+#include "enajena/improvements_dialog.h"
+#include "enajena/land_general_page.h"
+#include "enajena/land_sale_window.h"
+#include "enajena/sale_commands.h"
+#include "enajena/sale_menu.h"
+#include "enajena/sellers_page.h"
+#include "enajena/state_page.h"
+#include "kit/bitmap_button.h"
+#include "kit/bound_controls.h"
+#include "kit/date_field.h"
+#include "kit/folder_pages.h"
+#include "kit/masked_field.h"
+#include "kit/qt_ui.h"
+#include "kit/table_grid.h"
+#include "procgral/calc_files.h"
+#include "shell/bitmaps.h"
+#include "store/catalog.h"
+#include "vadrel/startup.h"
+#include "xbase/table.h"
+
+namespace vadrel::ui {
+namespace {
+
+using app::DeductionFamily;
+using app::ExpenseEntry;
+using app::ExpenseKind;
+
+QString Money(double value) { return QString::fromStdString(FormatPicture(value, "$99999,999,999.99")); }
+
+// Runs act on the next visible modal widget of class W other than skip,
+// polling from whatever event loop is running, for up to twenty seconds.
+template <class W>
+void WhenShown(std::function<void(W*)> act, QWidget* skip = nullptr) {
+  auto* timer = new QTimer(qApp);
+  auto tries = std::make_shared<int>(0);
+  QPointer<QWidget> except(skip);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries, except, skip] {
+    W* shown = qobject_cast<W*>(QApplication::activeModalWidget());
+    const bool other = skip == nullptr || shown != except.data();
+    if (shown != nullptr && shown->isVisible() && other) {
+      timer->stop();
+      timer->deleteLater();
+      act(shown);
+    } else if (++*tries > 1000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+// The next message box: its text and caption are kept, then button is pressed.
+struct BoxSeen {
+  QString text;
+  QString title;
+};
+void AnswerBox(BoxSeen* seen, QMessageBox::StandardButton button, std::function<void()> then = nullptr) {
+  WhenShown<QMessageBox>([seen, button, then](QMessageBox* box) {
+    seen->text = box->text();
+    seen->title = box->windowTitle();
+    if (box->button(button) != nullptr)
+      box->button(button)->click();
+    else
+      box->close();
+    if (then) then();
+  });
+}
+
+// The next file dialog: name set and its Save or Open button pressed.
+void AnswerFileDialog(const QString& name, std::function<void()> then = nullptr) {
+  WhenShown<QFileDialog>([name, then](QFileDialog* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (edit != nullptr && box != nullptr) {
+      // setText rather than typed keys: the name completer's popup would
+      // swallow the click on the button.
+      edit->setText(name);
+      QTest::mouseClick(box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                     : QDialogButtonBox::Open),
+                        Qt::LeftButton);
+    }
+    if (dialog->isVisible()) dialog->reject();  // not accepted: let the test fail, not hang
+    if (then) then();
+  });
+}
+
+// The offscreen platform does not give the activation back to the window
+// when a modal box over it closes, as a desktop does; and a dialog counts as
+// active while its parent is, so the wait is on the application's window.
+void Activate(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (QApplication::activeWindow() == window) return;
+  window->activateWindow();
+  QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+}
+
+// Types into a field (replacing what it shows) and leaves it with Tab.
+void TypeAndLeave(MaskedField* field, const QString& text) {
+  Activate(field);
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// Clicks a radio button or a check box on its mark (a click past its
+// caption misses it).
+void Choose(QAbstractButton* option) {
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+// Types text into the grid's cell and ends the edit with Enter.
+void TypeInCell(TableGrid* grid, int row, int column, const QString& text) {
+  Activate(grid);
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->setCurrentIndex(grid->model()->index(row, column));
+  for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+QString Cell(TableGrid* grid, int row, int column) {
+  return grid->model()->data(grid->model()->index(row, column)).toString().trimmed();
+}
+
+// Presses "Calcular" and closes the preview it opens; the preview's page
+// count and document name are kept.
+struct PreviewSeen {
+  bool shown = false;
+  int pages = 0;
+  QString name;
+};
+PreviewSeen Calculate(CalcWindow* window) {
+  PreviewSeen seen;
+  WhenShown<QPrintPreviewDialog>([&seen](QPrintPreviewDialog* preview) {
+    seen.shown = true;
+    if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) seen.pages = widget->pageCount();
+    seen.name = preview->printer()->docName();
+    preview->reject();
+  });
+  QTest::mouseClick(window->sellersPage()->calculateButton(), Qt::LeftButton);
+  return seen;
+}
+
+// Answers the exit question with yes and closes the window through "Salir".
+void CloseWindow(CalcWindow* window) {
+  if (!window->isVisible()) return;
+  auto seen = std::make_shared<BoxSeen>();
+  WhenShown<QMessageBox>([seen](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+  QTest::mouseClick(window->quitButton(), Qt::LeftButton);
+}
+
+template <class Page>
+Page* PageOf(CalcWindow* window, const QString& title) {
+  for (int i = 0; i < window->folder()->count(); ++i)
+    if (window->folder()->tabText(i) == title) return qobject_cast<Page*>(window->folder()->widget(i));
+  return nullptr;
+}
+
+void Show(CalcWindow* window, QWidget* page) {
+  window->folder()->setCurrentWidget(page);
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+class TstLandSaleWindow : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<QtUi> ui_;
+  std::unique_ptr<app::Program> program_;
+  Ribbon::Commands commands_;
+
+  // Runs start, which opens a calculation window and returns when it has
+  // closed; act drives the window. A window left open is closed (yes to the
+  // exit question). False when no window came up.
+  bool RunWindow(const std::function<void()>& start, const std::function<void(CalcWindow*)>& act) {
+    bool seen = false;
+    WhenShown<CalcWindow>([&](CalcWindow* window) {
+      seen = QTest::qWaitForWindowActive(window);
+      if (seen) act(window);
+      CloseWindow(window);
+    });
+    start();
+    return seen;
+  }
+  bool RunCase(const char* code, const std::function<void(CalcWindow*)>& act) {
+    return RunWindow(
+        [&] {
+          if (QString(code) == app::kSoloTerrenoCon)
+            SOLOTERRENOCON(*program_, "");
+          else
+            SOLOTERRENOSIN(*program_, "");
+        },
+        act);
+  }
+
+  // The purchase and sale of the "Generales" page.
+  static void TypeGenerales(CalcWindow* window, const QString& cost, const QString& price) {
+    auto* page = PageOf<LandGeneralPage>(window, "Generales");
+    Show(window, page);
+    TypeAndLeave(page->purchaseDateField(), "15/03/2005");
+    TypeAndLeave(page->purchaseCostField(), cost);
+    TypeAndLeave(page->saleDateField(), "15/03/2010");
+    TypeAndLeave(page->salePriceField(), price);
+  }
+  // Two sellers of 60 and 40 percent, named in the grid.
+  static void TypeTwoSellers(CalcWindow* window) {
+    SellersPage* page = window->sellersPage();
+    Show(window, page);
+    TypeAndLeave(page->countField(), "2");
+    TypeInCell(page->grid(), 0, 1, "60");
+    TypeInCell(page->grid(), 1, 1, "40");
+    TypeInCell(page->grid(), 0, 2, "Ana");
+    TypeInCell(page->grid(), 1, 2, "Luis");
+  }
+
+  struct SellerResult {
+    QString name;
+    double share, deductions, gain, tax, state;
+  };
+  std::vector<SellerResult> Sellers() {
+    std::vector<SellerResult> out;
+    xbase::Table& t = *program_->tables.Get("AuxVen");
+    for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip(1))
+      out.push_back({QString::fromStdString(t.GetString("Nombre")).trimmed(), t.GetNumber("AProp"),
+                     t.GetNumber("DedAct"), t.GetNumber("Ganancia"), t.GetNumber("FPagoPro"),
+                     t.GetNumber("EntFed")});
+    t.GoTop();
+    return out;
+  }
+
+  void PutTables() {
+    xbase::Table& indices = *program_->tables.Get("TIndices");
+    for (int year = 2000; year <= 2011; ++year) {  // flat: every INPC factor is 1
+      QVERIFY(indices.Append().ok());
+      QVERIFY(indices.PutNumber("Anio", year).ok());
+      for (int month = 1; month <= 12; ++month) {
+        QVERIFY(indices.PutNumber(store::InpcField(month), 100).ok());
+        QVERIFY(indices.PutNumber(store::RateField(month), 1).ok());
+      }
+    }
+    QVERIFY(indices.Commit().ok());
+    QVERIFY(indices.UnlockAll().ok());
+    // Adjustment factor 1 for any number of years.
+    xbase::Table& adjustments = *program_->tables.Get("TCongres");
+    QVERIFY(adjustments.Append().ok());
+    QVERIFY(adjustments.PutNumber("Numero", 1).ok());
+    QVERIFY(adjustments.PutDate("Vigencia", Date::FromYmd(2000, 1, 1)).ok());
+    QVERIFY(adjustments.PutNumber("Rengs", 1).ok());
+    QVERIFY(adjustments.Commit().ok());
+    QVERIFY(adjustments.UnlockAll().ok());
+    xbase::Table& factors = *program_->tables.Get("Con_TCon");
+    QVERIFY(factors.Append().ok());
+    QVERIFY(factors.PutNumber("Numero", 1).ok());
+    QVERIFY(factors.PutNumber("LInf", 0).ok());
+    QVERIFY(factors.PutNumber("LSup", 99).ok());
+    QVERIFY(factors.PutNumber("Factor", 1).ok());
+    QVERIFY(factors.Commit().ok());
+    QVERIFY(factors.UnlockAll().ok());
+    // 2 % to 1,000.00; 20.00 + 10 % to 5,000.00; 420.00 + 20 % above.
+    xbase::Table& tariffs = *program_->tables.Get("Tablas");
+    QVERIFY(tariffs.Append().ok());
+    QVERIFY(tariffs.PutNumber("Numero", 1).ok());
+    QVERIFY(tariffs.PutDate("Vigencia", Date::FromYmd(2010, 1, 1)).ok());
+    QVERIFY(tariffs.PutNumber("Rengs", 3).ok());
+    QVERIFY(tariffs.Commit().ok());
+    QVERIFY(tariffs.UnlockAll().ok());
+    xbase::Table& brackets = *program_->tables.Get("Con_Tab");
+    const double rows[][4] = {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00},
+                              {5000.01, 99999999.99, 420.00, 20.00}};
+    for (const auto& row : rows) {
+      QVERIFY(brackets.Append().ok());
+      QVERIFY(brackets.PutNumber("Numero", 1).ok());
+      QVERIFY(brackets.PutNumber("LInf", row[0]).ok());
+      QVERIFY(brackets.PutNumber("LSup", row[1]).ok());
+      QVERIFY(brackets.PutNumber("Cuota", row[2]).ok());
+      QVERIFY(brackets.PutNumber("Porc", row[3]).ok());
+    }
+    QVERIFY(brackets.Commit().ok());
+    QVERIFY(brackets.UnlockAll().ok());
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(EnsureBitmaps(dir_.path()).isEmpty());
+    ui_ = std::make_unique<QtUi>(nullptr);
+    program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
+    QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
+    PutTables();
+    AddSaleCommands(commands_, *program_, nullptr);
+    FixToday(Date::FromYmd(2010, 6, 1));
+  }
+  void cleanupTestCase() {
+    UnfixToday();
+    app::UnregisterCalcScreens();
+    program_->tables.CloseAll();
+  }
+
+  void menuOpensTheCaseAndClosesWithIt() {
+    QVERIFY(commands_.contains("SOLOTERRENO"));
+    QString title, code_in_menu;
+    QStringList captions, tooltips, pages;
+    bool window_seen = false;
+    WhenShown<SaleMenu>([&](SaleMenu* menu) {
+      title = menu->windowTitle();
+      code_in_menu = QString::fromStdString(program_->values.GetText("WM_CTIPOCALCULO"));
+      for (BitmapButton* b : {menu->withoutButton(), menu->withButton()}) {
+        captions << b->text();
+        tooltips << b->toolTip();
+      }
+      WhenShown<CalcWindow>(
+          [&](CalcWindow* window) {
+            window_seen = true;
+            for (int i = 0; i < window->folder()->count(); ++i) pages << window->folder()->tabText(i);
+            title += " / " + window->windowTitle();
+            CloseWindow(window);
+          },
+          menu);
+      QTest::mouseClick(menu->withButton(), Qt::LeftButton);
+    });
+    commands_["SOLOTERRENO"]();  // returns once the menu has closed
+    QCOMPARE(title, QStringLiteral("Enajenacion Solo Terreno / Solo terreno con deduccion"));
+    QCOMPARE(code_in_menu, QStringLiteral("a"));
+    QCOMPARE(captions, QStringList({"SOLO TERRENO SIN DEDUCCIONES", "SOLO TERRENO CON DEDUCCIONES"}));
+    QCOMPARE(tooltips, QStringList({"Venta de solo terreno sin deducciones", "Venta de solo terreno con deducciones"}));
+    QVERIFY(window_seen);
+    QCOMPARE(pages, QStringList({"Generales", "Deducciones", "Vendedores", "Adquirientes", "Estado", "Domicilio"}));
+    QVERIFY(!program_->values.Has("WM_CTIPOCALCULO"));
+    QVERIFY(!program_->values.Has("WM_NACOSTOCOMPRATERR"));
+  }
+
+  void pagesMoveWithTheirButtons() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      QCOMPARE(window->windowTitle(), QStringLiteral("Solo terreno sin deduccion"));
+      FolderPages* folder = window->folder();
+      QStringList pages;
+      for (int i = 0; i < folder->count(); ++i) pages << folder->tabText(i);
+      QCOMPARE(pages, QStringList({"Generales", "Vendedores", "Adquirientes", "Estado", "Domicilio"}));
+      QCOMPARE(folder->currentIndex(), 0);
+      auto* general = PageOf<LandGeneralPage>(window, "Generales");
+      QVERIFY(general->nextButton()->hasBitmap());
+      QTest::mouseClick(general->nextButton(), Qt::LeftButton);
+      QCOMPARE(folder->currentWidget(), window->sellersPage());
+      QCOMPARE(window->sellersPage()->calculateButton()->toolTip(), QStringLiteral("Efectua el calculo"));
+      QTest::mouseClick(window->sellersPage()->previousButton(), Qt::LeftButton);
+      QCOMPARE(folder->currentIndex(), 0);
+      Show(window, window->buyersPage());
+      QTest::mouseClick(window->buyersPage()->nextButton(), Qt::LeftButton);
+      QCOMPARE(folder->currentWidget(), window->statePage());
+      QTest::mouseClick(window->statePage()->nextButton(), Qt::LeftButton);
+      QCOMPARE(folder->currentWidget(), window->addressPage());
+      QTest::mouseClick(window->addressPage()->previousButton(), Qt::LeftButton);
+      QCOMPARE(folder->currentWidget(), window->statePage());
+      AddressPage* address = window->addressPage();
+      for (BitmapButton* later : {address->nextButton(), address->editFormatButton(), address->feesButton(),
+                                  address->dutiesButton()})
+        QVERIFY(!later->isEnabled());
+      QCOMPARE(address->feesButton()->toolTip(), QStringLiteral("Calculo de aranceles notariales"));
+      QCOMPARE(window->saveButton()->toolTip(), QStringLiteral("Graba el calculo"));
+      QVERIFY(window->saveButton()->hasBitmap());
+      QVERIFY(window->quitButton()->hasBitmap());
+    }));
+  }
+
+  void everyCloseAsksFirst() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      BoxSeen seen;
+      AnswerBox(&seen, QMessageBox::No);
+      QTest::mouseClick(window->quitButton(), Qt::LeftButton);
+      QCOMPARE(seen.text, QStringLiteral("¿Desea Salir del Calculo?"));
+      QCOMPARE(seen.title, QStringLiteral("Salir"));
+      QVERIFY(window->isVisible());
+      seen = {};
+      AnswerBox(&seen, QMessageBox::No);
+      window->close();  // the close box
+      QCOMPARE(seen.text, QStringLiteral("¿Desea Salir del Calculo?"));
+      QVERIFY(window->isVisible());
+      seen = {};
+      AnswerBox(&seen, QMessageBox::Yes);
+      QTest::keyClick(window, Qt::Key_Escape);
+      QCOMPARE(seen.text, QStringLiteral("¿Desea Salir del Calculo?"));
+      QVERIFY(!window->isVisible());
+    }));
+  }
+
+  void saleDateBecomesThePaymentDate() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [this](CalcWindow* window) {
+      auto* page = PageOf<LandGeneralPage>(window, "Generales");
+      QCOMPARE(page->paymentDateField()->text(), QStringLiteral("01/06/2010"));
+      TypeAndLeave(page->saleDateField(), "20/05/2010");
+      QCOMPARE(page->paymentDateField()->text(), QStringLiteral("20/05/2010"));
+      QCOMPARE(page->calculationKindGroup()->value(), 1);
+      Choose(page->calculationKindGroup()->options().at(2));
+      QCOMPARE(program_->values.GetNumber("WM_NTIPOCA"), 3.0);
+      TypeAndLeave(page->deedNumberField(), "ESC-123456789");  // 12 characters kept
+      QCOMPARE(program_->values.GetText("WM_CNOFACT"), std::string("ESC-12345678"));
+    }));
+  }
+
+  void sellerCountAndEqualShares() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      SellersPage* page = window->sellersPage();
+      Show(window, page);
+      QCOMPARE(page->grid()->model()->rowCount(), 1);
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("100.0000%"));
+      TypeAndLeave(page->countField(), "3");
+      QCOMPARE(page->grid()->model()->rowCount(), 3);
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("0.0000%"));
+      QVERIFY(page->equalSharesBox()->isEnabled());
+      Choose(page->equalSharesBox());
+      for (int row = 0; row < 3; ++row) QCOMPARE(Cell(page->grid(), row, 1), QStringLiteral("33.3333%"));
+      QCOMPARE(Cell(page->grid(), 2, 0), QStringLiteral("3"));
+      Choose(page->equalSharesBox());
+      QCOMPARE(Cell(page->grid(), 1, 1), QStringLiteral("0.0000%"));
+      TypeAndLeave(page->countField(), "0");
+      QCOMPARE(page->grid()->model()->rowCount(), 0);
+      QVERIFY(!page->equalSharesBox()->isEnabled());
+      TypeAndLeave(page->countField(), "2");
+      QVERIFY(page->equalSharesBox()->isEnabled());
+
+      TypeAndLeave(page->vatBaseField(), "1000");
+      TypeAndLeave(page->vatRateField(), "16");
+      QCOMPARE(page->vatTotalField()->number(), 160.0);
+      TypeAndLeave(page->vatBaseField(), "2500");
+      QCOMPARE(page->vatTotalField()->number(), 400.0);
+    }));
+  }
+
+  void gridStoresOnlyWithEnter() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      SellersPage* page = window->sellersPage();
+      Show(window, page);
+      TypeAndLeave(page->countField(), "2");
+      TypeInCell(page->grid(), 0, 1, "60");
+      QCOMPARE(page->grid()->currentIndex(), page->grid()->model()->index(1, 1));  // one row down
+      TypeInCell(page->grid(), 0, 2, "Ana");
+      QCOMPARE(page->grid()->currentIndex(), page->grid()->model()->index(0, 3));  // one column right
+      // Tab drops what was typed
+      page->grid()->setCurrentIndex(page->grid()->model()->index(1, 2));
+      for (QChar c : QStringLiteral("Luis")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(Cell(page->grid(), 1, 2), QString());
+      QCOMPARE(Cell(page->grid(), 0, 2), QStringLiteral("Ana"));
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("60.0000%"));
+    }));
+  }
+
+  void calculationWithTwoSellersAndADeduction() {
+    std::vector<SellerResult> sellers;
+    QVERIFY(RunCase(app::kSoloTerrenoCon, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "125000");
+      auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+      Show(window, deductions);
+      const ExpenseEntry first_notarial{ExpenseKind::kGNA, 0};
+      TypeAndLeave(deductions->dateField(first_notarial), "15/03/2005");
+      TypeAndLeave(deductions->amountField(first_notarial), "5000");
+      TypeTwoSellers(window);
+
+      const PreviewSeen preview = Calculate(window);
+      QVERIFY(preview.shown);
+      QVERIFY(preview.pages >= 1);
+      QCOMPARE(window->folder()->currentWidget(), window->buyersPage());
+      sellers = Sellers();
+      QCOMPARE(Cell(window->sellersPage()->grid(), 1, 2), QStringLiteral("Luis"));
+    }));
+    // price 125,000.00 less 105,000.00 over 5 years: 2,400.00 and 1,600.00 a year
+    QCOMPARE(sellers.size(), size_t(2));
+    QCOMPARE(sellers[0].name, QStringLiteral("Ana"));
+    QCOMPARE(sellers[0].share, 60.0);
+    QCOMPARE(sellers[0].deductions, 63000.0);
+    QCOMPARE(sellers[0].gain, 12000.0);
+    QCOMPARE(sellers[0].tax, 800.0);  // (20.00 + 140.00) x 5
+    QCOMPARE(sellers[0].state, 600.0);
+    QCOMPARE(sellers[1].name, QStringLiteral("Luis"));
+    QCOMPARE(sellers[1].deductions, 42000.0);
+    QCOMPARE(sellers[1].gain, 8000.0);
+    QCOMPARE(sellers[1].tax, 400.0);  // (20.00 + 60.00) x 5
+  }
+
+  void nonTaxedPercentageIsAppliedOnce() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      TypeGenerales(window, "50000", "100000");
+      SellersPage* sellers = window->sellersPage();
+      Show(window, sellers);
+      QVERIFY(sellers->exemptPercentField()->isEnabled());
+      TypeAndLeave(sellers->exemptPercentField(), "25");
+      QVERIFY(Calculate(window).shown);
+      QVERIFY(!sellers->exemptPercentField()->isEnabled());
+      auto* general = PageOf<LandGeneralPage>(window, "Generales");
+      QCOMPARE(general->salePriceField()->text(), Money(75000));
+      QCOMPARE(general->purchaseCostField()->text(), Money(37500));
+      Show(window, sellers);
+      QVERIFY(Calculate(window).shown);
+      QCOMPARE(general->salePriceField()->text(), Money(75000));
+    }));
+  }
+
+  void savingNeedsACalculation() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      BoxSeen seen;
+      AnswerFileDialog("antes", [&] { AnswerBox(&seen, QMessageBox::Ok); });
+      QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+      QTRY_COMPARE(seen.text, QStringLiteral("No se ha efectuado calculo"));
+      QVERIFY(window->isVisible());
+    }));
+    QVERIFY(!QFile::exists(dir_.filePath("calculos/ANTES.MEC")));
+  }
+
+  void savedCaseOpensWithTheSameValues() {
+    const QString calculos = dir_.filePath("calculos");
+    BoxSeen stored, question;
+    QVERIFY(RunCase(app::kSoloTerrenoCon, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "125000");
+      auto* general = PageOf<LandGeneralPage>(window, "Generales");
+      TypeAndLeave(general->deedNumberField(), "E-77");
+      auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+      Show(window, deductions);
+      TypeAndLeave(deductions->amountField({ExpenseKind::kAV, 1}), "3000");
+      TypeAndLeave(deductions->dateField({ExpenseKind::kAV, 1}), "01/01/2009");
+      TypeAndLeave(deductions->improvementDateField(), "15/03/2006");
+      TypeAndLeave(deductions->improvementAmountField(), "10000");
+      Choose(deductions->improvementDepreciateBox());
+      WhenShown<ImprovementsDialog>(
+          [](ImprovementsDialog* rows) {
+            TypeAndLeave(rows->dateField(2), "15/03/2007");
+            TypeAndLeave(rows->amountField(2), "20000");
+            TypeAndLeave(rows->dateField(3), "15/03/2008");
+            TypeAndLeave(rows->amountField(3), "30000");
+            Choose(rows->depreciateBox(3));
+            QTest::mouseClick(rows->acceptButton(), Qt::LeftButton);
+          },
+          window);
+      QTest::mouseClick(deductions->moreImprovementsButton(), Qt::LeftButton);
+      TypeTwoSellers(window);
+      StatePage* state = window->statePage();
+      Show(window, state);
+      state->entityList()->setFocus();
+      QTest::keyClick(state->entityList(), Qt::Key_Down);
+      QVERIFY(!state->previousAmountField()->isEnabled());
+      Choose(state->declarationTypeGroup()->options().at(1));
+      QVERIFY(state->previousAmountField()->isEnabled());
+      QCOMPARE(state->declarationDateField()->text(), QString());  // emptied by the choice
+      TypeAndLeave(state->previousAmountField(), "1500");
+      AddressPage* address = window->addressPage();
+      Show(window, address);
+      TypeAndLeave(address->field(0), "Av. Juarez");
+      TypeAndLeave(address->field(7), "2010A");  // digits only: refused
+      QCOMPARE(program_->values.GetText("WM_CCP"), std::string(5, ' '));
+      TypeAndLeave(address->field(7), "20100");
+
+      QVERIFY(Calculate(window).shown);
+      AnswerFileDialog("calc1", [&] {
+        AnswerBox(&stored, QMessageBox::Ok, [&] { AnswerBox(&question, QMessageBox::Yes); });
+      });
+      QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+      QTRY_VERIFY(!window->isVisible());
+    }));
+    QCOMPARE(stored.text, "El archivo fue almacenado en " + QDir(calculos).filePath("CALC1.MEC"));
+    QCOMPARE(question.text, QStringLiteral("¿Desea Salir del Calculo?"));
+    for (const char* name : {"CALC1.MEC", "CALC1E.dbf", "CALC1A.dbf"})
+      QVERIFY2(QFile::exists(QDir(calculos).filePath(name)), name);
+
+    // Other parties in the tables before opening: the file brings its own.
+    app::VVENDEDORES(*program_, 1, false);
+    bool opened = RunWindow(
+        [&] {
+          AnswerFileDialog("CALC1.MEC");
+          app::ABRECALCULO(*program_);
+        },
+        [&](CalcWindow* window) {
+          QCOMPARE(window->windowTitle(), QStringLiteral("Solo terreno con deduccion"));
+          auto* general = PageOf<LandGeneralPage>(window, "Generales");
+          QCOMPARE(general->purchaseDateField()->text(), QStringLiteral("15/03/2005"));
+          QCOMPARE(general->purchaseCostField()->text(), Money(100000));
+          QCOMPARE(general->saleDateField()->text(), QStringLiteral("15/03/2010"));
+          QCOMPARE(general->salePriceField()->text(), Money(125000));
+          QCOMPARE(general->deedNumberField()->text().trimmed(), QStringLiteral("E-77"));
+          auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+          Show(window, deductions);
+          QCOMPARE(deductions->amountField({ExpenseKind::kAV, 1})->text(), Money(3000));
+          QCOMPARE(deductions->dateField({ExpenseKind::kAV, 1})->text(), QStringLiteral("01/01/2009"));
+          QCOMPARE(deductions->improvementDateField()->text(), QStringLiteral("15/03/2006"));
+          QCOMPARE(deductions->improvementAmountField()->text(), Money(10000));
+          QVERIFY(deductions->improvementDepreciateBox()->isChecked());
+          QStringList rows;
+          WhenShown<ImprovementsDialog>(
+              [&rows](ImprovementsDialog* dialog) {
+                for (int row = 2; row <= 4; ++row)
+                  rows << dialog->dateField(row)->text() + " " + dialog->amountField(row)->text() +
+                              (dialog->depreciateBox(row)->isChecked() ? " D" : "");
+                dialog->reject();
+              },
+              window);
+          QTest::mouseClick(deductions->moreImprovementsButton(), Qt::LeftButton);
+          QCOMPARE(rows, QStringList({"15/03/2007 " + Money(20000), "15/03/2008 " + Money(30000) + " D",
+                                        "01/06/2010 " + Money(0)}));
+
+          SellersPage* sellers = window->sellersPage();
+          Show(window, sellers);
+          QCOMPARE(sellers->countField()->text().trimmed(), QStringLiteral("2"));
+          QCOMPARE(Cell(sellers->grid(), 0, 1), QStringLiteral("60.0000%"));
+          QCOMPARE(Cell(sellers->grid(), 1, 1), QStringLiteral("40.0000%"));
+          QCOMPARE(Cell(sellers->grid(), 1, 2), QStringLiteral("Luis"));
+          StatePage* state = window->statePage();
+          Show(window, state);
+          QCOMPARE(state->entityList()->currentText(), QStringLiteral("Guanajuato"));
+          QCOMPARE(state->declarationTypeGroup()->value(), 2);
+          QCOMPARE(state->previousAmountField()->text(), QString::fromStdString(FormatPicture(1500, "$999,999,999.99")));
+          AddressPage* address = window->addressPage();
+          Show(window, address);
+          QCOMPARE(address->field(0)->text().trimmed(), QStringLiteral("Av. Juarez"));
+          QCOMPARE(address->field(7)->text().trimmed(), QStringLiteral("20100"));
+          // opened, not calculated: saving is refused until "Calcular"
+          QVERIFY(!program_->values.GetLogical("WLYACALCULADO"));
+        });
+    QVERIFY(opened);
+  }
+
+  void declarationFilesAfterACalculation() {
+    const QString folder = dir_.filePath("declaranot");
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "125000");
+      TypeTwoSellers(window);
+      QVERIFY(Calculate(window).shown);
+      BuyersPage* buyers = window->buyersPage();
+      QCOMPARE(window->folder()->currentWidget(), buyers);
+      TypeAndLeave(buyers->countField(), "2");
+      QCOMPARE(buyers->grid()->model()->rowCount(), 2);
+      TypeInCell(buyers->grid(), 1, 1, "Comprador");
+      QCOMPARE(buyers->declarationButton()->toolTip(),
+               QStringLiteral("Genera los archivos de Enajenantes y Adquirientes para Declaranot"));
+      BoxSeen seen;
+      AnswerFileDialog("caso7", [&] { AnswerBox(&seen, QMessageBox::Ok); });
+      QTest::mouseClick(buyers->declarationButton(), Qt::LeftButton);
+      QTRY_VERIFY(!seen.text.isEmpty());
+      QVERIFY(seen.text.startsWith(QStringLiteral("Los archivo se generaron en: ")));
+      QCOMPARE(buyers->grid()->currentIndex().row(), 0);
+      QCOMPARE(window->sellersPage()->grid()->currentIndex().row(), 0);
+    }));
+    QFile sellers(QDir(folder).filePath("CASO7_Enajenantes.TXT"));
+    QVERIFY(sellers.open(QIODevice::ReadOnly));
+    QCOMPARE(sellers.readAll().count("\r\n"), 2);
+    QFile buyers(QDir(folder).filePath("CASO7_Adquirientes.TXT"));
+    QVERIFY(buyers.open(QIODevice::ReadOnly));
+    QCOMPARE(buyers.readAll(), QByteArray("1|||Comprador||\r\n"));
+  }
+};
+
+}  // namespace vadrel::ui
+
+QTEST_MAIN(vadrel::ui::TstLandSaleWindow)
+#include "tst_land_sale_window.moc"

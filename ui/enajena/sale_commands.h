@@ -1,0 +1,14 @@
+// The ribbon commands of the sales on real estate, added to the main
+// window's command map, and the sale windows registered for "Abrir calculo
+// almacenado".
+#pragma once
+
+#include <QWidget>
+
+#include "shell/ribbon.h"
+#include "vadrel/program.h"
+
+// Adds "SOLOTERRENO" and registers the windows of "SoloTerrenoSin" and
+// "SoloTerrenoCon" with the saved-calculation opener. The windows open
+// modal over parent; program and parent must outlive the commands.
+void AddSaleCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Program& program, QWidget* parent);
