@@ -30,6 +30,7 @@
 #include "enajena/land_sale_window.h"
 #include "enajena/sale_commands.h"
 #include "enajena/sale_menu.h"
+#include "enajena/sale_sheet.h"
 #include "enajena/sellers_page.h"
 #include "enajena/state_page.h"
 #include "kit/bitmap_button.h"
@@ -540,6 +541,7 @@ class TstLandSaleWindow : public QObject {
   void savedCaseOpensWithTheSameValues() {
     const QString calculos = dir_.filePath("calculos");
     BoxSeen stored, question;
+    std::vector<std::string> sheet_lines;
     QVERIFY(RunCase(app::kSoloTerrenoCon, [&](CalcWindow* window) {
       TypeGenerales(window, "100000", "125000");
       auto* general = PageOf<LandGeneralPage>(window, "Generales");
@@ -580,6 +582,7 @@ class TstLandSaleWindow : public QObject {
       TypeAndLeave(address->field(7), "20100");
 
       QVERIFY(Calculate(window).shown);
+      sheet_lines = app::LandSheet(*program_, true).lines;
       AnswerFileDialog("calc1", [&] {
         AnswerBox(&stored, QMessageBox::Ok, [&] { AnswerBox(&question, QMessageBox::Yes); });
       });
@@ -643,6 +646,9 @@ class TstLandSaleWindow : public QObject {
           QCOMPARE(address->field(7)->text().trimmed(), QStringLiteral("20100"));
           // opened, not calculated: saving is refused until "Calcular"
           QVERIFY(!program_->values.GetLogical("WLYACALCULADO"));
+          // calculated again, the same sheet
+          QVERIFY(Calculate(window).shown);
+          QCOMPARE(app::LandSheet(*program_, true).lines, sheet_lines);
         });
     QVERIFY(opened);
   }

@@ -78,6 +78,9 @@ bool PaintSheet(const Sheet& sheet, QPrinter* printer) {
   const QFontMetricsF font(painter.font(), printer);
   const double width = metrics.page_width / scale;  // the page in unscaled units
   auto baseline = [&](int row) { return row * metrics.line_spacing + font.ascent(); };
+  // A line wider than the column (the 132-dash rule above the totals) is cut
+  // at the column's edge rather than run into the margin and off the paper.
+  painter.setClipRect(QRectF(0, 0, width, metrics.page_height / scale));
 
   for (const SheetPage& page : layout.pages()) {
     if (page.number > 1) printer->newPage();
