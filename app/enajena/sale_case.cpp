@@ -6,6 +6,7 @@
 #include "base/date.h"
 #include "base/file_system.h"
 #include "base/round.h"
+#include "base/text.h"
 #include "procgral/calc_files.h"
 #include "store/value_file.h"
 #include "xbase/table.h"
@@ -14,8 +15,6 @@ namespace vadrel::app {
 namespace {
 
 using store::Value;
-
-std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 // Empties a party table (open exclusively for the whole run) and appends
 // count blank records.

@@ -31,8 +31,6 @@ constexpr const char* kBestFactorLabel = "Factor de actualizacion correspondient
 constexpr const char* kUpdatedLabel = "Costo actualzado.................................";
 constexpr const char* kAmountLabel = "Importe:.........................................";
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 std::string Money(double x) { return FormatPicture(x, kAmount); }
 std::string Factor(double x) { return FormatPicture(x, kFactor); }

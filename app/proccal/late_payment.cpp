@@ -10,6 +10,7 @@
 
 #include "base/picture.h"
 #include "base/round.h"
+#include "base/text.h"
 #include "store/catalog.h"
 #include "xbase/table.h"
 
@@ -21,8 +22,6 @@ constexpr const char* kNoPaymentYear = "NO HAY TABLA DE INPC";
 constexpr const char* kBusy = "La tabla esta ocupada por otro usuario. Intente mas tarde";
 constexpr const char* kAmount = "9,999,999,999.99";
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 std::string Year4(int year) {
   char text[16];

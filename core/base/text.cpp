@@ -177,6 +177,10 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+std::string Blanks(int n) { return Repeat(' ', n); }
+
+std::string Repeat(char c, int n) { return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string(); }
+
 bool TextEquals(std::string_view a, std::string_view b) {
   const auto significant = [](std::string_view s) {
     const size_t last = s.find_last_not_of(' ');

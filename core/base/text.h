@@ -36,6 +36,11 @@ std::string TrimRight(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string Trim(std::string_view s);
 
+// n blanks, and n copies of c, for lines laid out by counting characters
+// (0 or less gives the empty text).
+std::string Blanks(int n);
+std::string Repeat(char c, int n);
+
 // Upper-cases a-z; every other byte stays as it is. Safe on UTF-8 and on
 // Windows-1252 alike.
 std::string ToUpperAscii(std::string_view s);
