@@ -83,8 +83,10 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber("WM_NCTOACTTERR_1534", 0);
+  // (Only a "con" case holds the expense results; a "sin" case is not given them.)
   for (const ExpenseEntry& entry : kEntriesByKind) {
-    v.SetNumber(EntryValueName(DeductionFamily::kLand, entry, "NCA"), 0);
+    const std::string name = EntryValueName(DeductionFamily::kLand, entry, "NCA");
+    if (v.Has(name)) v.SetNumber(name, 0);
   }
 
   // 2. Only sales up to the edition year.

@@ -151,8 +151,11 @@ void SaleCase::StartNew() {
 
 bool SaleCase::StartFromSaved(const std::string& saved_name) {
   std::string path;
-  Status st = ResolvePathNoCase(program_.fs, saved_name + ".MEC", &path);
-  if (st.ok()) st = store::RestoreValueFile(program_.fs, path, program_.values);
+  if (!ResolvePathNoCase(program_.fs, saved_name + ".MEC", &path).ok() || path.empty()) {
+    program_.ui.Warning("Archivo inexistente");
+    return false;
+  }
+  const Status st = store::RestoreValueFile(program_.fs, path, program_.values);
   if (!st.ok()) {
     program_.ui.Stop("El calculo no puede abrirse: " + st.message());
     return false;

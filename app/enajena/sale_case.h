@@ -81,8 +81,9 @@ class SaleCase {
   void StartNew();
   // A case from the value file saved_name + ".MEC" (the party tables are
   // already loaded): the values read again, the extra loaders run, and every
-  // long name takes its cut copy, which is then discarded. False after a
-  // stop box when the file cannot be read.
+  // long name takes its cut copy, which is then discarded. False after
+  // "Archivo inexistente" when the file is missing, or a stop box when it
+  // cannot be read.
   bool StartFromSaved(const std::string& saved_name);
   // "Grabar": the before-save steps, then GRABACALCULO; true when saved.
   bool Save();

@@ -29,7 +29,7 @@ SavedRun CalculateSaved(Program& program, const std::string& path, std::string* 
   if (kind == nullptr) return SavedRun::kUnknownCase;
   SaleCase sale(program, kind->spec(*code));
   if (!sale.StartFromSaved(base)) return SavedRun::kRefused;
-  if (!kind->calculate(program, program.values.GetText("WM_CTIPOCALCULO"))) return SavedRun::kRefused;
+  if (!kind->calculate(program, kind->code)) return SavedRun::kRefused;
   if (then && !then(program)) return SavedRun::kRefused;
   return SavedRun::kDone;
 }

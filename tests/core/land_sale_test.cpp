@@ -189,6 +189,21 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
   }
 }
 
+TEST_F(LandSaleTest, CaseWithoutDeductionsLeavesNoExpenseValuesBehind) {
+  Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
+  ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+  sale_.reset();
+  EXPECT_TRUE(program_.values.Names("WM_NCA").empty());
+  EXPECT_TRUE(program_.values.Names("WM2").empty());
+  EXPECT_FALSE(program_.values.Has("WM_NPRECIOVENTA_1525"));
+}
+
+TEST_F(LandSaleTest, SavedCaseThatIsNotThereIsRefused) {
+  SaleCase sale(program_, LandSaleSpec(kSoloTerrenoCon));
+  EXPECT_FALSE(sale.StartFromSaved(dir_.File("calculos/NADA")));
+  EXPECT_EQ((std::vector<vadrel::testing::ScriptedUi::Event>{{"warn", "Archivo inexistente", ""}}), ui_.events);
+}
+
 TEST_F(LandSaleTest, SaleAfterTheEditionYearIsRefused) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "02/01/2013", 130000);
   program_.values.SetNumber("WM_NCTOACTTERR_1534", 99);
