@@ -13,6 +13,7 @@
 #include "kit/bitmap_button.h"
 #include "kit/masked_field.h"
 #include "kit/qt_ui.h"
+#include "field_driver.h"
 #include "modal_driver.h"
 #include "otroscal/art154_dialog.h"
 #include "otroscal/otroscal_commands.h"
@@ -20,6 +21,8 @@
 #include "vadrel/startup.h"
 #include "xbase/table.h"
 
+using vadrel::testing::Money;
+using vadrel::testing::TypeAndLeave;
 using vadrel::testing::BoxText;
 using vadrel::testing::Press;
 using vadrel::testing::WhenModal;
@@ -30,17 +33,6 @@ namespace {
 struct Row {
   double linf, lsup, cuota, porc;
 };
-
-QString Money(double value) { return QString::fromStdString(FormatPicture(value, "$99999,999,999.99")); }
-
-// Types into a field and leaves it with Tab.
-void TypeAndLeave(MaskedField* field, const QString& text) {
-  field->setFocus();
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-}
 
 // Chooses an entry of the list and leaves it with Tab.
 void ChooseAndLeave(QComboBox* list, int index) {

@@ -33,6 +33,7 @@
 #include "enajena/sale_sheet.h"
 #include "enajena/sellers_page.h"
 #include "enajena/state_page.h"
+#include "field_driver.h"
 #include "kit/bitmap_button.h"
 #include "kit/bound_controls.h"
 #include "kit/date_field.h"
@@ -52,8 +53,9 @@ namespace {
 using app::DeductionFamily;
 using app::ExpenseEntry;
 using app::ExpenseKind;
-
-QString Money(double value) { return QString::fromStdString(FormatPicture(value, "$99999,999,999.99")); }
+using vadrel::testing::Activate;
+using vadrel::testing::Money;
+using vadrel::testing::TypeAndLeave;
 
 // Runs act on the next visible modal widget of class W other than skip,
 // polling from whatever event loop is running, for up to twenty seconds.
@@ -110,26 +112,6 @@ void AnswerFileDialog(const QString& name, std::function<void()> then = nullptr)
     if (dialog->isVisible()) dialog->reject();  // not accepted: let the test fail, not hang
     if (then) then();
   });
-}
-
-// The offscreen platform does not give the activation back to the window
-// when a modal box over it closes, as a desktop does; and a dialog counts as
-// active while its parent is, so the wait is on the application's window.
-void Activate(QWidget* widget) {
-  QWidget* window = widget->window();
-  if (QApplication::activeWindow() == window) return;
-  window->activateWindow();
-  QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
-}
-
-// Types into a field (replacing what it shows) and leaves it with Tab.
-void TypeAndLeave(MaskedField* field, const QString& text) {
-  Activate(field);
-  field->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
 }
 
 // Clicks a radio button or a check box on its mark (a click past its

@@ -14,6 +14,7 @@
 #include "kit/date_field.h"
 #include "kit/masked_field.h"
 #include "kit/qt_ui.h"
+#include "field_driver.h"
 #include "modal_driver.h"
 #include "otroscal/late_payment_dialog.h"
 #include "otroscal/otroscal_commands.h"
@@ -23,23 +24,14 @@
 #include "vadrel/startup.h"
 #include "xbase/table.h"
 
+using vadrel::testing::Money;
+using vadrel::testing::TypeAndLeave;
 using vadrel::testing::BoxText;
 using vadrel::testing::Press;
 using vadrel::testing::WhenModal;
 
 namespace vadrel::ui {
 namespace {
-
-QString Money(double value) { return QString::fromStdString(FormatPicture(value, "$99999,999,999.99")); }
-
-// Types into a field (replacing what it shows) and leaves it with Tab.
-void TypeAndLeave(MaskedField* field, const QString& text) {
-  field->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Backspace);
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Tab);
-}
 
 // Clicks "Calcular" and reads the preview that opens: its page count and
 // print job name; the preview is closed again.
