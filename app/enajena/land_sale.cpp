@@ -7,9 +7,8 @@
 #include "base/round.h"
 #include "enajena/deductions.h"
 #include "enajena/sale_sheet.h"
-#include "proccal/tariff154.h"
+#include "enajena/sale_steps.h"
 #include "proccal/update_factors.h"
-#include "store/program_values.h"
 #include "xbase/table.h"
 
 namespace vadrel::app {
@@ -44,14 +43,6 @@ std::vector<CutPair> LandCutPairs() {
           {"WM_NMEJORFACTORTERR_1527", "WM_NMEJORF"}, {"WM_NCTOACTTERR_1534", "WM_NCTOACT"},
           {"WM_NAUTILIDADANIOTERR", "WM_NAUTILI"},    {"WM_NINPCCOMPRATERR", "WM_NINPCCO"},
           {"WM_NINPCVENTATERR", "WM_NINPCVE"}};
-}
-
-// The captured amount reduced by the non-taxed percentage, when it applies.
-void ApplyNonTaxed(store::ValueStore& v, const char* name) {
-  const double percent = v.GetNumber("WM_NTOTALEX");
-  if (percent != 0 && !v.GetLogical("WM_LCALEX")) {
-    v.SetNumber(name, ROUND(v.GetNumber(name) * (100 - percent) / 100, 2));
-  }
 }
 
 }  // namespace
@@ -91,10 +82,7 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
 
   // 2. Only sales up to the edition year.
   const Date sale = v.GetDate("WM_DFVENTA");
-  if (sale.year() > store::kEditionYear) {
-    program.ui.Stop("Solo pueden hacerse calculos del año anterior. Actualice su sistema");
-    return false;
-  }
+  if (!SaleWithinEdition(program, sale)) return false;
 
   // 3. The non-taxed part of the operation comes off the captured amounts.
   ApplyNonTaxed(v, "WM_NACOSTOCOMPRATERR");
@@ -145,53 +133,16 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   v.SetNumber("WM_NANIOSTERR_1526", years);
   v.SetNumber("WM_NAUTILIDADANIOTERR", ROUND(gain / years, 2));
 
-  // 12. Every seller's share of it.
-  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
-  const bool equal = v.GetLogical("WM_LPORCIGUALES");
-  const double count = v.GetNumber("WM_NVENGRABADOS");
-  // Equal shares with no sellers counted has nothing to divide: each seller
-  // then takes its own share.
-  const bool by_count = equal && count != 0;
-  const double excess_price = v.GetNumber("WM_NCONSUP");
-  const bool excess = v.GetNumber("WM_NDIF") != 0;
-  xbase::Table* sellers = program.tables.Get("AuxVen");
-  if (sellers != nullptr) {
-    for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
-      const double p = sellers->GetNumber("AProp") / 100;
-      const double own_gain = by_count ? ROUND(gain / count, 2) : ROUND(gain * p, 2);
-      const double base = type == 2 ? (by_count ? ROUND(price / count, 2) : ROUND(price * p, 2)) : own_gain;
-      const double per_year = ROUND(base / years, 2);
-      double tax = 0, payment = 0;
-      if (per_year > 0) {
-        if (type == 2) {
-          tax = payment = ROUND(ROUND(price * p, 2) * 0.25, 2);
-        } else if (type == 3) {
-          tax = payment = ROUND(ROUND(gain * p, 2) * 0.3, 2);
-        } else {
-          tax = ROUND(ISRTARIFA154(program, per_year, sale), 2);
-          payment = ROUND(tax * years, 2);
-        }
-      }
-      const double share_gain = gain < 0 ? 0 : own_gain;
-      const double art154b = ROUND(share_gain * 0.05, 2);
-      const double state = art154b > payment ? payment : art154b;
-      const double federation = payment - state < 0 ? 0 : payment - state;
-      sellers->PutNumber("BGanGrav", base);
-      sellers->PutNumber("CAnios", years);
-      sellers->PutNumber("DGanAcum", per_year);
-      sellers->PutNumber("EImporTa", tax);
-      sellers->PutNumber("FPagoPro", payment);
-      sellers->PutNumber("MontoGIva", ROUND(v.GetNumber("WM_NIMPIVA") * p, 2));
-      sellers->PutNumber("ImpIva", ROUND(v.GetNumber("WM_NTOTIVA") * p, 2));
-      sellers->PutNumber("ContraPre", excess ? ROUND(excess_price * p, 2) : ROUND(price * p, 2));
-      sellers->PutNumber("DedAct", ROUND(deductions * p, 2));
-      sellers->PutNumber("Ganancia", share_gain);
-      sellers->PutNumber("A154B", art154b);
-      sellers->PutNumber("EntFed", state);
-      sellers->PutNumber("Federacion", federation);
-    }
-    sellers->Commit();
-  }
+  // 12. Every seller's share of it; the consideration is that of the whole
+  // sale when the land is an excess handed over by a combined case.
+  SellerShares shares;
+  shares.sale = sale;
+  shares.price = price;
+  shares.gain = gain;
+  shares.deductions = deductions;
+  shares.years = years;
+  shares.consideration = v.GetNumber("WM_NDIF") != 0 ? v.GetNumber("WM_NCONSUP") : price;
+  ShareAmongSellers(program, shares);
 
   // 13. The sheet.
   if (with_deductions) {
@@ -203,7 +154,7 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   // 14. Calculated; the non-taxed percentage is now inside the amounts.
   v.SetLogical("WLYACALCULADO", true);
   if (v.GetNumber("WM_NTOTALEX") != 0 && !v.GetLogical("WM_LCALEX")) v.SetLogical("WM_LCALEX", true);
-  if (sellers != nullptr) sellers->GoTop();
+  if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "enajena/sale_cases.h"
 
 #include "base/text.h"
+#include "enajena/construction_sale.h"
 #include "enajena/land_sale.h"
 #include "procgral/calc_files.h"
 
@@ -13,6 +14,8 @@ const SaleCaseKind* FindSaleCase(const std::string& code) {
   static const SaleCaseKind kinds[] = {
       {kSoloTerrenoSin, LandSaleSpec, CALCULASOLOTERRENO},
       {kSoloTerrenoCon, LandSaleSpec, CALCULASOLOTERRENO},
+      {kSoloConstruccionSin, ConstructionSaleSpec, CALCULASOLOCONSTRUCCION},
+      {kSoloConstruccionCon, ConstructionSaleSpec, CALCULASOLOCONSTRUCCION},
   };
   for (const SaleCaseKind& kind : kinds) {
     if (code == kind.code) return &kind;

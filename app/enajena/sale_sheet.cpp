@@ -133,6 +133,35 @@ std::vector<std::string> LandHead(Program& program, bool with_deductions) {
   return out;
 }
 
+// The head of the construction sheets, lines 1 to 17.
+std::vector<std::string> ConstructionHead(Program& program, bool with_deductions) {
+  const store::ValueStore& v = program.values;
+  std::vector<std::string> out = {
+      Blanks(10) + "I.S.R. POR ENAJENACION DE SOLO CONSTRUCCION",
+      Repeat('=', 67),
+      "[DATOS DE COMPRA-VENTA]",
+      "Fecha de enajenacion:............................" + Day(v.GetDate("WM_DFVENTA")),
+      "Precio de enajenacion:..........................." + Money(v.GetNumber("WM_NPRECIOVENTA_1525")),
+      "Fecha de adquisicion:............................" + Day(v.GetDate("WM_DCFCOMPRACONST")),
+      "Precio de adquisicion:..........................." + Money(v.GetNumber("WM_NCCOSTOCOMPRACONST_1535")),
+      "Costo depreciado:................................" + Money(v.GetNumber("WM_NCCTODEPCONST")),
+      "No. de Años de la depreciacion..................." + Count(v.GetNumber("WM_NCANDEPCONST")),
+      Repeat('-', 67),
+      "[ACTUALIZACION DE COSTO]",
+      kAdjustmentLabel + Factor(v.GetNumber("WM_NCFACAJUCONST")),
+      InpcLine(v.GetNumber("WM_NCINPCVENTACONST"), v.GetNumber("WM_NCINPCCOMPRACONST"),
+               v.GetNumber("WM_NCFACINPCCONST")),
+      (with_deductions ? "Factor de actualizacion correspondient..........." : kBestFactorLabel) +
+          Factor(v.GetNumber("WM_NCMEJORFACTORCONST_1530")),
+      (with_deductions ? "Costo actualzado de la Construccion.............."
+                       : "Costo actualzado del Construccion................") +
+          Money(v.GetNumber("WM_NCCTOACTCONST_1538")),
+      v.GetLogical("WLSETOMOEL10CONST") ? "Se tomo el 10% del precio de enajenacion" : " ",
+      Repeat('-', 67),
+  };
+  return out;
+}
+
 void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
   to.insert(to.end(), lines.begin(), lines.end());
 }
@@ -274,5 +303,18 @@ Sheet LandSheet(Program& program, bool with_deductions) {
 void IMPRIMECALCULOTERRENOSIN(Program& program) { program.ui.ShowSheet(LandSheet(program, false)); }
 
 void IMPRIMECALCULOTERRENOCON(Program& program) { program.ui.ShowSheet(LandSheet(program, true)); }
+
+Sheet ConstructionSheet(Program& program, bool with_deductions) {
+  Sheet sheet;
+  sheet.page_header = SalePageHeader(program);
+  Append(sheet.lines, ConstructionHead(program, with_deductions));
+  if (with_deductions) Append(sheet.lines, DeductionsBlock(program, DeductionFamily::kConstruction));
+  Append(sheet.lines, ResultBlock(program, {"WM_NCANIOSCONST_1526", kYearsLabel}));
+  return sheet;
+}
+
+void IMPRIMECALCULOCONSTRUCCIONSIN(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, false)); }
+
+void IMPRIMECALCULOCONSTRUCCIONCON(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, true)); }
 
 }  // namespace vadrel::app

@@ -1,6 +1,7 @@
 // The printed calculation sheets of the sale cases: the page header, the
 // INPC line, the deductions block of the "con" cases and the result block
-// with the sellers' tax, gain and late-payment lines; the land-only sheets.
+// with the sellers' tax, gain and late-payment lines; the land-only and
+// construction-only sheets.
 #pragma once
 
 #include <string>
@@ -49,5 +50,13 @@ Sheet LandSheet(Program& program, bool with_deductions);
 // Build the land-only sheet and show it in the preview.
 void IMPRIMECALCULOTERRENOSIN(Program& program);
 void IMPRIMECALCULOTERRENOCON(Program& program);
+
+// The construction-only sheet: its head ("sin" or "con" form), the
+// construction deductions when with_deductions, and the result block.
+Sheet ConstructionSheet(Program& program, bool with_deductions);
+
+// Build the construction-only sheet and show it in the preview.
+void IMPRIMECALCULOCONSTRUCCIONSIN(Program& program);
+void IMPRIMECALCULOCONSTRUCCIONCON(Program& program);
 
 }  // namespace vadrel::app

@@ -132,12 +132,12 @@ TEST_F(CliSaleTest, RefusesUnknownCasesAndMissingFiles) {
   {
     store::ValueStore values;
     ASSERT_TRUE(store::RestoreValueFile(*FileSystem::Default(), dir_.File("calculos/CASO1.MEC"), values).ok());
-    values.SetText("WM_CTIPOCA", "SoloConstruccionSin");
+    values.SetText("WM_CTIPOCA", "TerrConstSin");
     ASSERT_TRUE(store::WriteValueFile(*FileSystem::Default(), dir_.File("calculos/CASO1.MEC"), values, "WM").ok());
   }
   std::string out;
   EXPECT_EQ(2, Cli("calc calculos/CASO1.MEC", &out, true));
-  EXPECT_EQ("the calculation of case \"SoloConstruccionSin\" is not available\n", out);
+  EXPECT_EQ("the calculation of case \"TerrConstSin\" is not available\n", out);
   EXPECT_EQ(1, Cli("calc calculos/OTRO.MEC", &out, true));
   EXPECT_EQ("[warn] Archivo inexistente\n", out);
   EXPECT_EQ(2, Cli("calc", &out, true));

@@ -86,8 +86,8 @@ class TestMainWindow : public QObject {
     QVERIFY(!solo->icon().isNull());
     QVERIFY(solo->isEnabled());
     // a button whose command is not built yet stays disabled
-    QToolButton* construction = window_->ribbon()->button("Solo Construccion");
-    QVERIFY(construction != nullptr && !construction->isEnabled());
+    QToolButton* together = window_->ribbon()->button("Terreno y Const. misma fecha de adquisicion");
+    QVERIFY(together != nullptr && !together->isEnabled());
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

@@ -14,10 +14,17 @@
 #include "kit/bitmap_button.h"
 #include "kit/folder_pages.h"
 #include "kit/masked_field.h"
+#include "kit/qt_ui.h"
 #include "kit/table_grid.h"
 #include "ui_Calculos_Catalogo.h"
 
 namespace vadrel::ui {
+
+QWidget* CalcWindowParent(app::Program& program, QWidget* parent) {
+  if (parent != nullptr) return parent;
+  auto* qt = dynamic_cast<QtUi*>(&program.ui);
+  return qt != nullptr ? qt->parent() : nullptr;
+}
 
 CalcWindow::CalcWindow(app::SaleCase& sale_case, const QString& title, std::function<void()> calculate,
                        std::string saved_name, QWidget* parent)

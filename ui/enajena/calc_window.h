@@ -24,6 +24,10 @@ class FolderPages;
 class SellersPage;
 class StatePage;
 
+// The parent a case window or menu opens over: parent itself, or the
+// program's main window when parent is null.
+QWidget* CalcWindowParent(app::Program& program, QWidget* parent);
+
 class CalcWindow : public GradientDialog {
   Q_OBJECT
 

@@ -9,17 +9,10 @@
 #include "enajena/land_general_page.h"
 #include "enajena/land_sale.h"
 #include "enajena/sale_menu.h"
-#include "kit/qt_ui.h"
 #include "store/value_store.h"
 
 namespace vadrel::ui {
 namespace {
-
-QWidget* WindowParent(app::Program& program, QWidget* parent) {
-  if (parent != nullptr) return parent;
-  auto* qt = dynamic_cast<QtUi*>(&program.ui);
-  return qt != nullptr ? qt->parent() : nullptr;
-}
 
 void RunLandSale(app::Program& program, const std::string& code, const std::string& saved_name,
                  QWidget* parent) {
@@ -36,7 +29,7 @@ void RunLandSale(app::Program& program, const std::string& code, const std::stri
                                                      : program.values.GetText("WM_CTIPOCALCULO"));
   };
   CalcWindow window(sale_case, QString::fromStdString(app::LandSaleTitle(code)), calculate, saved_name,
-                    WindowParent(program, parent));
+                    CalcWindowParent(program, parent));
   window.AddCasePage(new LandGeneralPage(program), "Generales");
   if (with_deductions) window.AddCasePage(new DeductionsPage(program, app::DeductionFamily::kLand), "Deducciones");
   window.exec();
@@ -51,7 +44,7 @@ void SOLOTERRENO(app::Program& program, QWidget* parent) {
                  [&program, parent] { SOLOTERRENOSIN(program, "", parent); }},
                 {"SOLO TERRENO CON DEDUCCIONES", "Venta de solo terreno con deducciones",
                  [&program, parent] { SOLOTERRENOCON(program, "", parent); }},
-                WindowParent(program, parent));
+                CalcWindowParent(program, parent));
   menu.exec();
 }
 

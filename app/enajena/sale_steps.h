@@ -1,0 +1,36 @@
+// The steps the land-only and construction-only calculations share: the
+// edition guard, the non-taxed percentage taken off a captured amount and
+// the gain shared out among the sellers with each one's tax.
+#pragma once
+
+#include "base/date.h"
+#include "store/value_store.h"
+#include "vadrel/program.h"
+
+namespace vadrel::app {
+
+// True when sales of that date can be calculated; otherwise shows "Solo
+// pueden hacerse calculos del año anterior. Actualice su sistema" and
+// gives false.
+bool SaleWithinEdition(Program& program, Date sale);
+
+// The captured amount of that name less the non-taxed percentage
+// (WM_NTOTALEX), rounded to cents, while WM_LCALEX is false.
+void ApplyNonTaxed(store::ValueStore& values, const char* name);
+
+// What the seller loop needs of a calculation.
+struct SellerShares {
+  Date sale;                 // the tariff in force on it
+  double price = 0;          // the price after any reduction
+  double gain = 0;           // WM_NUTILIDAD_1560
+  double deductions = 0;     // WM_NDEDACT_1559
+  int years = 1;             // the capped years
+  double consideration = 0;  // the whole consideration, each seller's ContraPre is its share
+};
+
+// Every AuxVen record's share of the gain, its tax by WM_NTIPOCA, the state
+// and federation parts and its VAT, consideration and deductions; the
+// records are committed (left at the end).
+void ShareAmongSellers(Program& program, const SellerShares& shares);
+
+}  // namespace vadrel::app

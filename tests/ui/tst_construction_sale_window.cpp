@@ -1,0 +1,505 @@
+// The construction-only sale window driven as a user would: the menu, the
+// home exemption controls and how they open one another, the UDI notice,
+// a calculation reduced by the housing proportion, saving and reopening.
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "base/date.h"
+#include "base/picture.h"
+#include "enajena/calc_window.h"
+#include "enajena/construction_general_page.h"
+#include "enajena/construction_sale.h"
+#include "enajena/construction_sale_window.h"
+#include "enajena/deductions.h"
+#include "enajena/deductions_page.h"
+#include "enajena/sale_commands.h"
+#include "enajena/sale_menu.h"
+#include "enajena/sellers_page.h"
+#include "enajena/udi_notice_dialog.h"
+#include "field_driver.h"
+#include "kit/bitmap_button.h"
+#include "kit/bound_controls.h"
+#include "kit/date_field.h"
+#include "kit/folder_pages.h"
+#include "kit/masked_field.h"
+#include "kit/qt_ui.h"
+#include "modal_driver.h"
+#include "procgral/calc_files.h"
+#include "shell/bitmaps.h"
+#include "store/catalog.h"
+#include "vadrel/startup.h"
+#include "xbase/table.h"
+
+namespace vadrel::ui {
+namespace {
+
+using app::ExpenseEntry;
+using app::ExpenseKind;
+using vadrel::testing::Activate;
+using vadrel::testing::BoxText;
+using vadrel::testing::Money;
+using vadrel::testing::Press;
+using vadrel::testing::TypeAndLeave;
+using vadrel::testing::WhenModal;
+
+// Runs act on the next visible modal widget of class W, polling from
+// whatever event loop is running, for up to twenty seconds.
+template <class W>
+void WhenShown(std::function<void(W*)> act) {
+  auto* timer = new QTimer(qApp);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
+    W* shown = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (shown != nullptr && shown->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(shown);
+    } else if (++*tries > 1000) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(20);
+}
+
+// The next file dialog: name set and its Save or Open button pressed.
+void AnswerFileDialog(const QString& name, std::function<void()> then = nullptr) {
+  WhenShown<QFileDialog>([name, then](QFileDialog* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (edit != nullptr && box != nullptr) {
+      edit->setText(name);  // typed keys would open the completer's popup
+      QTest::mouseClick(box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                                     : QDialogButtonBox::Open),
+                        Qt::LeftButton);
+    }
+    if (dialog->isVisible()) dialog->reject();  // not accepted: let the test fail, not hang
+    if (then) then();
+  });
+}
+
+// Clicks a radio button or a check box on its mark.
+void Choose(QAbstractButton* option) {
+  Activate(option);
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+// What the notice showed, read before "Aceptar" is pressed.
+struct NoticeSeen {
+  int times = 0;
+  QString caption, formula, price, difference, message;
+  QColor message_color;
+  QString accept_tooltip;
+  bool accept_bitmap = false;
+};
+void ReadNoticeOnce(NoticeSeen* seen) {
+  WhenShown<UdiNoticeDialog>([seen](UdiNoticeDialog* notice) {
+    ++seen->times;
+    seen->caption = notice->windowTitle();
+    seen->formula = notice->formulaLabel()->text();
+    seen->price = notice->priceLabel()->text();
+    seen->difference = notice->differenceLabel()->text();
+    seen->message = notice->messageLabel()->text();
+    seen->message_color = notice->messageLabel()->palette().color(QPalette::WindowText);
+    seen->accept_tooltip = notice->acceptButton()->toolTip();
+    seen->accept_bitmap = notice->acceptButton()->hasBitmap();
+    QTest::mouseClick(notice->acceptButton(), Qt::LeftButton);
+  });
+}
+
+// Presses "Calcular": every message box on the way is read and answered
+// with OK, and the preview (when one comes) is closed.
+struct CalculationSeen {
+  QStringList boxes;
+  bool preview = false;
+};
+CalculationSeen Calculate(CalcWindow* window) {
+  CalculationSeen seen;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      seen.boxes << box->text();
+      box->button(QMessageBox::Ok)->click();
+    } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+      seen.preview = true;
+      preview->reject();
+    }
+  });
+  watcher.start(20);
+  QTest::mouseClick(window->sellersPage()->calculateButton(), Qt::LeftButton);
+  return seen;
+}
+
+// Answers the exit question with yes and closes the window through "Salir".
+void CloseWindow(CalcWindow* window) {
+  if (!window->isVisible()) return;
+  WhenModal([](QWidget* box) { Press(box, QMessageBox::Yes); }, window);
+  QTest::mouseClick(window->quitButton(), Qt::LeftButton);
+}
+
+template <class Page>
+Page* PageOf(CalcWindow* window, const QString& title) {
+  for (int i = 0; i < window->folder()->count(); ++i)
+    if (window->folder()->tabText(i) == title) return qobject_cast<Page*>(window->folder()->widget(i));
+  return nullptr;
+}
+
+ConstructionGeneralPage* Generales(CalcWindow* window) {
+  auto* page = PageOf<ConstructionGeneralPage>(window, "Generales");
+  window->folder()->setCurrentWidget(page);
+  QApplication::processEvents();
+  return page;
+}
+
+QStringList PageTitles(CalcWindow* window) {
+  QStringList pages;
+  for (int i = 0; i < window->folder()->count(); ++i) pages << window->folder()->tabText(i);
+  return pages;
+}
+
+QString Amount(double value) { return QString::fromStdString(FormatPicture(value, "$999,999,999.99")); }
+
+}  // namespace
+
+class TstConstructionSaleWindow : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<QtUi> ui_;
+  std::unique_ptr<app::Program> program_;
+  Ribbon::Commands commands_;
+
+  // Runs start, which opens a calculation window and returns when it has
+  // closed; act drives the window, which is then closed if still open.
+  bool RunWindow(const std::function<void()>& start, const std::function<void(CalcWindow*)>& act) {
+    bool seen = false;
+    WhenShown<CalcWindow>([&](CalcWindow* window) {
+      seen = QTest::qWaitForWindowActive(window);
+      if (seen) act(window);
+      CloseWindow(window);
+    });
+    start();
+    return seen;
+  }
+  bool RunCase(const char* code, const std::function<void(CalcWindow*)>& act) {
+    return RunWindow(
+        [&] {
+          if (QString(code) == app::kSoloConstruccionCon)
+            SOLOCONSTRUCCIONCON(*program_, "");
+          else
+            SOLOCONSTRUCCIONSIN(*program_, "");
+        },
+        act);
+  }
+
+  // A home of the seller with the right to exempt, at a UDI value of 4.5;
+  // the notice that leaving the UDI value brings is read into notice.
+  static void TypeHomeSale(ConstructionGeneralPage* page, const QString& price, NoticeSeen* notice) {
+    TypeAndLeave(page->purchaseDateField(), "15/03/2005");
+    TypeAndLeave(page->purchaseCostField(), "1000000");
+    TypeAndLeave(page->saleDateField(), "15/03/2010");
+    TypeAndLeave(page->salePriceField(), price);
+    Choose(page->houseBox());
+    Choose(page->exemptBox());
+    ReadNoticeOnce(notice);
+    TypeAndLeave(page->udiField(), "4.5");
+  }
+
+  struct SellerResult {
+    double consideration, deductions, gain, tax;
+    bool operator==(const SellerResult&) const = default;
+  };
+  SellerResult FirstSeller() {
+    xbase::Table& t = *program_->tables.Get("AuxVen");
+    t.GoTop();
+    return {t.GetNumber("ContraPre"), t.GetNumber("DedAct"), t.GetNumber("Ganancia"), t.GetNumber("FPagoPro")};
+  }
+
+  void PutTables() {
+    xbase::Table& indices = *program_->tables.Get("TIndices");
+    for (int year = 2000; year <= 2011; ++year) {  // flat: every INPC factor is 1
+      QVERIFY(indices.Append().ok());
+      QVERIFY(indices.PutNumber("Anio", year).ok());
+      for (int month = 1; month <= 12; ++month) {
+        QVERIFY(indices.PutNumber(store::InpcField(month), 100).ok());
+        QVERIFY(indices.PutNumber(store::RateField(month), 1).ok());
+      }
+    }
+    QVERIFY(indices.Commit().ok());
+    QVERIFY(indices.UnlockAll().ok());
+    // Adjustment factor 1 for any number of years.
+    xbase::Table& adjustments = *program_->tables.Get("TCongres");
+    QVERIFY(adjustments.Append().ok());
+    QVERIFY(adjustments.PutNumber("Numero", 1).ok());
+    QVERIFY(adjustments.PutDate("Vigencia", Date::FromYmd(2000, 1, 1)).ok());
+    QVERIFY(adjustments.PutNumber("Rengs", 1).ok());
+    QVERIFY(adjustments.Commit().ok());
+    QVERIFY(adjustments.UnlockAll().ok());
+    xbase::Table& factors = *program_->tables.Get("Con_TCon");
+    QVERIFY(factors.Append().ok());
+    QVERIFY(factors.PutNumber("Numero", 1).ok());
+    QVERIFY(factors.PutNumber("LInf", 0).ok());
+    QVERIFY(factors.PutNumber("LSup", 99).ok());
+    QVERIFY(factors.PutNumber("Factor", 1).ok());
+    QVERIFY(factors.Commit().ok());
+    QVERIFY(factors.UnlockAll().ok());
+    // 2 % to 1,000.00; 20.00 + 10 % to 5,000.00; 420.00 + 20 % above.
+    xbase::Table& tariffs = *program_->tables.Get("Tablas");
+    QVERIFY(tariffs.Append().ok());
+    QVERIFY(tariffs.PutNumber("Numero", 1).ok());
+    QVERIFY(tariffs.PutDate("Vigencia", Date::FromYmd(2010, 1, 1)).ok());
+    QVERIFY(tariffs.PutNumber("Rengs", 3).ok());
+    QVERIFY(tariffs.Commit().ok());
+    QVERIFY(tariffs.UnlockAll().ok());
+    xbase::Table& brackets = *program_->tables.Get("Con_Tab");
+    const double rows[][4] = {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00},
+                              {5000.01, 99999999.99, 420.00, 20.00}};
+    for (const auto& row : rows) {
+      QVERIFY(brackets.Append().ok());
+      QVERIFY(brackets.PutNumber("Numero", 1).ok());
+      QVERIFY(brackets.PutNumber("LInf", row[0]).ok());
+      QVERIFY(brackets.PutNumber("LSup", row[1]).ok());
+      QVERIFY(brackets.PutNumber("Cuota", row[2]).ok());
+      QVERIFY(brackets.PutNumber("Porc", row[3]).ok());
+    }
+    QVERIFY(brackets.Commit().ok());
+    QVERIFY(brackets.UnlockAll().ok());
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(EnsureBitmaps(dir_.path()).isEmpty());
+    ui_ = std::make_unique<QtUi>(nullptr);
+    program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
+    QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
+    PutTables();
+    AddSaleCommands(commands_, *program_, nullptr);
+    FixToday(Date::FromYmd(2010, 6, 1));
+  }
+  void cleanupTestCase() {
+    UnfixToday();
+    app::UnregisterCalcScreens();
+    program_->tables.CloseAll();
+  }
+
+  void menuOpensEachCase() {
+    QVERIFY(commands_.contains("SOLOCONST"));
+    for (int choice = 0; choice < 2; ++choice) {
+      QString menu_title, window_title, note;
+      QStringList captions, tooltips, pages;
+      bool construction_deductions = false;
+      WhenShown<SaleMenu>([&](SaleMenu* menu) {
+        menu_title = menu->windowTitle();
+        for (BitmapButton* b : {menu->withoutButton(), menu->withButton()}) {
+          captions << b->text();
+          tooltips << b->toolTip();
+        }
+        WhenShown<CalcWindow>([&](CalcWindow* window) {
+          window_title = window->windowTitle();
+          pages = PageTitles(window);
+          note = Generales(window)->noteLabel()->text();
+          if (auto* deductions = PageOf<DeductionsPage>(window, "Deducciones"))
+            construction_deductions = deductions->family() == app::DeductionFamily::kConstruction;
+          CloseWindow(window);
+        });
+        QTest::mouseClick(choice == 0 ? menu->withoutButton() : menu->withButton(), Qt::LeftButton);
+      });
+      commands_["SOLOCONST"]();  // returns once the menu has closed
+
+      QCOMPARE(menu_title, QStringLiteral("Enajenacion Solo Construccion"));
+      QCOMPARE(captions, QStringList({"SOLO CONSTRUCCION SIN DEDUCCIONES", "SOLO CONSTRUCCION CON DEDUCCIONES"}));
+      QCOMPARE(tooltips, QStringList({"Venta de solo construccion sin deducciones",
+                                      "Venta de solo construccion con deducciones"}));
+      QCOMPARE(note, QStringLiteral("Si es Casa Habitacion. con derecho de exencion y el precio de venta es menor "
+                                    "a 1,500,000 udis se pasara automaticamente al calculo del exedente del terreno"));
+      if (choice == 0) {
+        QCOMPARE(window_title, QStringLiteral("Solo construccion sin deducciones"));
+        QCOMPARE(pages, QStringList({"Generales", "Vendedores", "Adquirientes", "Estado", "Domicilio"}));
+      } else {
+        QCOMPARE(window_title, QStringLiteral("Solo construccion con deducciones"));
+        QCOMPARE(pages,
+                 QStringList({"Generales", "Deducciones", "Vendedores", "Adquirientes", "Estado", "Domicilio"}));
+        QVERIFY(construction_deductions);
+      }
+      QVERIFY(!program_->values.Has("WM_CTIPOCALCULO"));
+      QVERIFY(!program_->values.Has("WM_NCACOSTOCOMPRACONST"));
+    }
+  }
+
+  void homeControlsOpenOneAnother() {
+    QVERIFY(RunCase(app::kSoloConstruccionSin, [this](CalcWindow* window) {
+      ConstructionGeneralPage* page = Generales(window);
+      BoundRadioGroup* types = page->calculationKindGroup();
+      QVERIFY(types->isEnabled());
+      QVERIFY(page->houseBox()->isEnabled());
+      QVERIFY(!page->exemptBox()->isEnabled());
+      QVERIFY(!page->udiField()->isEnabled());
+
+      // a foreign seller has no home exemption
+      Choose(types->options().at(1));
+      QVERIFY(!page->houseBox()->isEnabled());
+      Choose(types->options().at(0));
+      QVERIFY(page->houseBox()->isEnabled());
+
+      Choose(page->houseBox());
+      QVERIFY(program_->values.GetLogical("WM_LESCASA"));
+      QVERIFY(!types->isEnabled());
+      QVERIFY(page->exemptBox()->isEnabled());
+      QCOMPARE(QApplication::focusWidget(), page->exemptBox());
+      QVERIFY(!page->udiField()->isEnabled());
+
+      Choose(page->exemptBox());
+      QVERIFY(page->udiField()->isEnabled());
+      QCOMPARE(QApplication::focusWidget(), page->udiField());
+
+      // Leaving the UDI value, even unchanged, brings the notice.
+      NoticeSeen notice;
+      ReadNoticeOnce(&notice);
+      Choose(page->houseBox());  // unticked: the right to exempt goes with it
+      QCOMPARE(notice.times, 1);
+      QVERIFY(!program_->values.GetLogical("WM_LESCASA"));
+      QVERIFY(!page->exemptBox()->isChecked());
+      QVERIFY(!program_->values.GetLogical("WM_LEXENT"));
+      QVERIFY(!page->exemptBox()->isEnabled());
+      QVERIFY(!page->udiField()->isEnabled());
+      QVERIFY(types->isEnabled());
+    }));
+  }
+
+  void leavingTheUdiValueShowsTheNotice() {
+    QVERIFY(RunCase(app::kSoloConstruccionSin, [this](CalcWindow* window) {
+      ConstructionGeneralPage* page = Generales(window);
+      NoticeSeen notice;
+      TypeHomeSale(page, "10000000", &notice);
+      QCOMPARE(notice.times, 1);
+      QCOMPARE(notice.caption, QStringLiteral("Articulo 109-15 a) de L.I.S.R."));
+      QCOMPARE(notice.formula, QStringLiteral("Excedente= Precio de enajenacion - (Valor Udi X 1,500,000)"));
+      QVERIFY(notice.price.startsWith(QStringLiteral("Excedente=")));
+      QVERIFY2(notice.price.contains(Amount(10000000)), qPrintable(notice.price));
+      QVERIFY2(notice.price.contains(Amount(6750000)), qPrintable(notice.price));
+      QVERIFY(notice.difference.startsWith(QStringLiteral("Excedente=")));
+      QVERIFY2(notice.difference.contains(Amount(3250000)), qPrintable(notice.difference));
+      QCOMPARE(notice.message,
+               QStringLiteral("Los valores de Adquisicion, venta y otras deducciones se ajustaran al 33%"));
+      QCOMPARE(notice.message_color, QColor(Qt::red));
+      QCOMPARE(notice.accept_tooltip, QStringLiteral("Acepta Seleccion"));
+      QVERIFY(notice.accept_bitmap);
+      QCOMPARE(program_->values.GetNumber("WM_NVALUDI"), 4.5);
+
+      // Within 1,500,000 UDIs; the UDI value left again without a change.
+      TypeAndLeave(page->salePriceField(), "5000000");
+      NoticeSeen exempt;
+      ReadNoticeOnce(&exempt);
+      Activate(page->udiField());
+      page->udiField()->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(page->udiField(), Qt::Key_Tab);
+      QCOMPARE(exempt.times, 1);
+      QVERIFY2(exempt.difference.contains(Amount(-1750000)), qPrintable(exempt.difference));
+      QCOMPARE(exempt.message, QStringLiteral("Exedente menor o igual a cero. El calculo esta excento por "
+                                              "articulo 109-15 a) de L.I.S.R."));
+      QCOMPARE(program_->values.GetNumber("WM_NVALUDI"), 4.5);
+      // an exempt home: no sheet, cost and price as typed
+      const CalculationSeen calculation = Calculate(window);
+      QCOMPARE(calculation.boxes, QStringList({"El precio de venta es menor a 1500000 udis. El calculo esta "
+                                               "excento por articulo 109-15 a) de L.I.S.R."}));
+      QVERIFY(!calculation.preview);
+      page = Generales(window);
+      QCOMPARE(page->salePriceField()->text(), Money(5000000));
+      QCOMPARE(page->purchaseCostField()->text(), Money(1000000));
+      QVERIFY(page->houseBox()->isEnabled());
+    }));
+  }
+
+  void homeSaleIsReducedOnceAndReopensReduced() {
+    const ExpenseEntry notarial{ExpenseKind::kGNA, 0};
+    SellerResult first{};
+    QVERIFY(RunCase(app::kSoloConstruccionCon, [&](CalcWindow* window) {
+      NoticeSeen notice;
+      TypeHomeSale(Generales(window), "10000000", &notice);
+      QCOMPARE(notice.times, 1);
+      auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+      window->folder()->setCurrentWidget(deductions);
+      TypeAndLeave(deductions->dateField(notarial), "15/03/2005");
+      TypeAndLeave(deductions->amountField(notarial), "100000");
+
+      const CalculationSeen calculation = Calculate(window);
+      QCOMPARE(calculation.boxes, QStringList({"Los valores se ajustaran a 32.5000%"}));
+      QVERIFY(calculation.preview);
+      first = FirstSeller();
+      QCOMPARE(first.consideration, 10000000.0);  // on the price as typed
+
+      ConstructionGeneralPage* page = Generales(window);
+      QCOMPARE(page->purchaseCostField()->text(), Money(325000));
+      QCOMPARE(page->salePriceField()->text(), Money(3250000));
+      QVERIFY(page->houseBox()->isChecked());
+      QVERIFY(!page->houseBox()->isEnabled());
+      QVERIFY(!page->exemptBox()->isEnabled());
+      QVERIFY(!page->udiField()->isEnabled());
+      QVERIFY(!page->calculationKindGroup()->isEnabled());
+      window->folder()->setCurrentWidget(deductions);
+      QCOMPARE(deductions->amountField(notarial)->text(), Money(32500));
+
+      QString stored;
+      AnswerFileDialog("casa1", [&stored, window] {
+        WhenModal([&stored, window](QWidget* box) {
+          stored = BoxText(box);
+          Press(box, QMessageBox::Ok);
+          WhenModal([](QWidget* exit) { Press(exit, QMessageBox::Yes); }, window);
+        }, window);
+      });
+      QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+      QTRY_VERIFY(!window->isVisible());
+      QCOMPARE(stored, "El archivo fue almacenado en " + QDir(dir_.filePath("calculos")).filePath("CASA1.MEC"));
+    }));
+
+    const bool opened = RunWindow(
+        [&] {
+          AnswerFileDialog("CASA1.MEC");
+          app::ABRECALCULO(*program_);
+        },
+        [&](CalcWindow* window) {
+          QCOMPARE(window->windowTitle(), QStringLiteral("Solo construccion con deducciones"));
+          ConstructionGeneralPage* page = Generales(window);
+          QCOMPARE(page->purchaseCostField()->text(), Money(325000));
+          QCOMPARE(page->salePriceField()->text(), Money(3250000));
+          QCOMPARE(page->udiField()->number(), 4.5);
+          QVERIFY(page->houseBox()->isChecked());
+          QVERIFY(page->exemptBox()->isChecked());
+          QVERIFY(!page->houseBox()->isEnabled());
+          QVERIFY(!page->udiField()->isEnabled());
+
+          // calculated again: not reduced a second time, the same results
+          const CalculationSeen calculation = Calculate(window);
+          QCOMPARE(calculation.boxes, QStringList());
+          QVERIFY(calculation.preview);
+          QVERIFY(FirstSeller() == first);
+          page = Generales(window);
+          QCOMPARE(page->salePriceField()->text(), Money(3250000));
+          auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+          window->folder()->setCurrentWidget(deductions);
+          QCOMPARE(deductions->amountField(notarial)->text(), Money(32500));
+        });
+    QVERIFY(opened);
+  }
+};
+
+}  // namespace vadrel::ui
+
+QTEST_MAIN(vadrel::ui::TstConstructionSaleWindow)
+#include "tst_construction_sale_window.moc"
