@@ -144,7 +144,7 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
 
   // 6. Costs before 1993 are in old pesos.
   const double captured = v.GetNumber("WM_NCACOSTOCOMPRACONST");
-  const double cost = acquisition < Date::FromYmd(1993, 1, 1) ? ROUND(captured / 1000, 2) : captured;
+  const double cost = InCurrentPesos(captured, acquisition);
   v.SetNumber("WM_NCCOSTOCOMPRACONST_1535", cost);
 
   // 7. 3 % a year over all the years held, never below 20 % of the cost.
@@ -163,25 +163,16 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   v.SetNumber("WM_NCMEJORFACTORCONST_1530", best);
 
   // 9. and 10. The updated cost, never under 10 % of the price.
-  double updated = ROUND(depreciated * best, 2);
-  const bool floor = updated < price * 0.1;
-  if (floor) updated = price * 0.1;
+  bool floor = false;
+  const double updated = AtLeastTenPercent(ROUND(depreciated * best, 2), price, &floor);
   v.SetNumber("WM_NCCTOACTCONST_1538", updated);
   v.SetLogical("WLSETOMOEL10CONST", floor);
 
   // 11. Deductions and gain (sums not rounded). The entries and rows take
   // the non-taxed percentage and the home proportion as they are updated.
-  double deductions = updated;
-  if (with_deductions) {
-    ZeroUpdatedDeductions(program, DeductionFamily::kConstruction);
-    CALCULAOTROSGASTOSCONSTRUCCION(program, acquisition, sale);
-    CALCULAMEJORASCONSTRUCCION(program);
-    // Added one by one onto the cost, in the order of the form.
-    for (const ExpenseEntry& entry : kEntriesByPayment) {
-      deductions += v.GetNumber(EntryValueName(DeductionFamily::kConstruction, entry, "NCA"));
-    }
-    deductions += SUMAMEJORASCONSTRUCCION(program);
-  }
+  const double deductions =
+      with_deductions ? AddFamilyDeductions(program, DeductionFamily::kConstruction, updated, acquisition, sale)
+                      : updated;
   const double gain = price - deductions;
   v.SetNumber("WM_NDEDACT_1559", deductions);
   v.SetNumber("WM_NUTILIDAD_1560", gain);

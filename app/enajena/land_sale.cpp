@@ -92,7 +92,7 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   // 4. Costs before 1993 are in old pesos.
   const Date acquisition = v.GetDate("WM_DFCOMPRATERR");
   const double captured = v.GetNumber("WM_NACOSTOCOMPRATERR");
-  const double cost = acquisition < Date::FromYmd(1993, 1, 1) ? ROUND(captured / 1000, 2) : captured;
+  const double cost = InCurrentPesos(captured, acquisition);
   v.SetNumber("WM_NCOSTOCOMPRATERR_1533", cost);
 
   // 5. and 6. Years held and the factors, which see the uncapped years.
@@ -106,24 +106,14 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   v.SetNumber("WM_NMEJORFACTORTERR_1527", best);
 
   // 7. and 8. The updated cost, never under 10 % of the price.
-  double updated = ROUND(cost * best, 2);
-  const bool floor = updated < price * 0.1;
-  if (floor) updated = price * 0.1;
+  bool floor = false;
+  const double updated = AtLeastTenPercent(ROUND(cost * best, 2), price, &floor);
   v.SetNumber("WM_NCTOACTTERR_1534", updated);
   v.SetLogical("WLSETOMOEL10TERR", floor);
 
   // 9. Deductions and gain (sums not rounded).
-  double deductions = updated;
-  if (with_deductions) {
-    ZeroUpdatedDeductions(program, DeductionFamily::kLand);
-    CALCULAOTROSGASTOSTERRENO(program, acquisition, sale);
-    CALCULAMEJORASTERRENO(program);
-    // Added one by one onto the cost, in the order of the form.
-    for (const ExpenseEntry& entry : kEntriesByPayment) {
-      deductions += v.GetNumber(EntryValueName(DeductionFamily::kLand, entry, "NCA"));
-    }
-    deductions += SUMAMEJORASTERRENO(program);
-  }
+  const double deductions =
+      with_deductions ? AddFamilyDeductions(program, DeductionFamily::kLand, updated, acquisition, sale) : updated;
   const double gain = price - deductions;
   v.SetNumber("WM_NDEDACT_1559", deductions);
   v.SetNumber("WM_NUTILIDAD_1560", gain);

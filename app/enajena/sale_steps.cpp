@@ -24,6 +24,26 @@ void ApplyNonTaxed(store::ValueStore& values, const char* name) {
   }
 }
 
+double InCurrentPesos(double amount, Date date) {
+  return date < Date::FromYmd(1993, 1, 1) ? ROUND(amount / 1000, 2) : amount;
+}
+
+double AtLeastTenPercent(double updated, double price, bool* floor) {
+  *floor = updated < price * 0.1;
+  return *floor ? price * 0.1 : updated;
+}
+
+double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale) {
+  ZeroUpdatedDeductions(program, family);
+  UpdateOtherExpenses(program, family, acquisition, sale);
+  UpdateImprovements(program, family);
+  double sum = cost;
+  for (const ExpenseEntry& entry : kEntriesByPayment) {
+    sum += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
+  }
+  return sum + SumImprovements(program, family);
+}
+
 void ShareAmongSellers(Program& program, const SellerShares& s) {
   const store::ValueStore& v = program.values;
   xbase::Table* sellers = program.tables.Get("AuxVen");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/date.h"
+#include "enajena/deductions.h"
 #include "store/value_store.h"
 #include "vadrel/program.h"
 
@@ -17,6 +18,20 @@ bool SaleWithinEdition(Program& program, Date sale);
 // The captured amount of that name less the non-taxed percentage
 // (WM_NTOTALEX), rounded to cents, while WM_LCALEX is false.
 void ApplyNonTaxed(store::ValueStore& values, const char* name);
+
+// An amount dated before 01/01/1993 is in old pesos: a thousandth of it, to
+// the cent; later amounts are already current pesos.
+double InCurrentPesos(double amount, Date date);
+
+// The updated cost, raised to 10 % of the price (not rounded) when below
+// it; *floor tells whether it was.
+double AtLeastTenPercent(double updated, double price, bool* floor);
+
+// The "con" deductions: the family's updated amounts zeroed, its ten
+// entries and twenty rows updated to WM_DFVENTA (the warnings use the two
+// dates), and all of them added one by one onto cost in the order of the
+// form (the sum is not rounded).
+double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale);
 
 // What the seller loop needs of a calculation.
 struct SellerShares {

@@ -43,7 +43,7 @@ class CliSaleTest : public ::testing::Test {
     app::Program program(*FileSystem::Default(), ui);
     ScopedToday today(D("01/06/2011"));
     EXPECT_TRUE(app::StartProgram(program, dir_.path()));
-    testing::PutSaleTables(program);
+    EXPECT_TRUE(testing::PutSaleTables(program).ok());
     Sheet sheet;
     {
       app::SaleCase sale(program, app::LandSaleSpec(app::kSoloTerrenoCon));

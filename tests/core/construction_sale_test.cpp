@@ -37,8 +37,8 @@ class ConstructionSaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(StartProgram(program_, dir_.path()));
-    vadrel::testing::PutSaleTables(program_);
-    vadrel::testing::PutFlatIndices(program_, 1980, 1983);  // for the 30 years held
+    ASSERT_TRUE(vadrel::testing::PutSaleTables(program_).ok());
+    ASSERT_TRUE(vadrel::testing::PutFlatIndices(program_, 1980, 1983).ok());  // for the 30 years held
     ui_.events.clear();
   }
   // A new case of that code with one purchase and one sale.

@@ -33,7 +33,7 @@ class LandSaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(StartProgram(program_, dir_.path()));
-    vadrel::testing::PutSaleTables(program_);
+    ASSERT_TRUE(vadrel::testing::PutSaleTables(program_).ok());
     ui_.events.clear();
   }
   // A new case of that code with one purchase and one sale.

@@ -42,6 +42,7 @@
 #include "kit/qt_ui.h"
 #include "kit/table_grid.h"
 #include "procgral/calc_files.h"
+#include "sale_fixture.h"
 #include "shell/bitmaps.h"
 #include "store/catalog.h"
 #include "vadrel/startup.h"
@@ -242,56 +243,6 @@ class TstLandSaleWindow : public QObject {
     return out;
   }
 
-  void PutTables() {
-    xbase::Table& indices = *program_->tables.Get("TIndices");
-    for (int year = 2000; year <= 2011; ++year) {  // flat: every INPC factor is 1
-      QVERIFY(indices.Append().ok());
-      QVERIFY(indices.PutNumber("Anio", year).ok());
-      for (int month = 1; month <= 12; ++month) {
-        QVERIFY(indices.PutNumber(store::InpcField(month), 100).ok());
-        QVERIFY(indices.PutNumber(store::RateField(month), 1).ok());
-      }
-    }
-    QVERIFY(indices.Commit().ok());
-    QVERIFY(indices.UnlockAll().ok());
-    // Adjustment factor 1 for any number of years.
-    xbase::Table& adjustments = *program_->tables.Get("TCongres");
-    QVERIFY(adjustments.Append().ok());
-    QVERIFY(adjustments.PutNumber("Numero", 1).ok());
-    QVERIFY(adjustments.PutDate("Vigencia", Date::FromYmd(2000, 1, 1)).ok());
-    QVERIFY(adjustments.PutNumber("Rengs", 1).ok());
-    QVERIFY(adjustments.Commit().ok());
-    QVERIFY(adjustments.UnlockAll().ok());
-    xbase::Table& factors = *program_->tables.Get("Con_TCon");
-    QVERIFY(factors.Append().ok());
-    QVERIFY(factors.PutNumber("Numero", 1).ok());
-    QVERIFY(factors.PutNumber("LInf", 0).ok());
-    QVERIFY(factors.PutNumber("LSup", 99).ok());
-    QVERIFY(factors.PutNumber("Factor", 1).ok());
-    QVERIFY(factors.Commit().ok());
-    QVERIFY(factors.UnlockAll().ok());
-    // 2 % to 1,000.00; 20.00 + 10 % to 5,000.00; 420.00 + 20 % above.
-    xbase::Table& tariffs = *program_->tables.Get("Tablas");
-    QVERIFY(tariffs.Append().ok());
-    QVERIFY(tariffs.PutNumber("Numero", 1).ok());
-    QVERIFY(tariffs.PutDate("Vigencia", Date::FromYmd(2010, 1, 1)).ok());
-    QVERIFY(tariffs.PutNumber("Rengs", 3).ok());
-    QVERIFY(tariffs.Commit().ok());
-    QVERIFY(tariffs.UnlockAll().ok());
-    xbase::Table& brackets = *program_->tables.Get("Con_Tab");
-    const double rows[][4] = {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00},
-                              {5000.01, 99999999.99, 420.00, 20.00}};
-    for (const auto& row : rows) {
-      QVERIFY(brackets.Append().ok());
-      QVERIFY(brackets.PutNumber("Numero", 1).ok());
-      QVERIFY(brackets.PutNumber("LInf", row[0]).ok());
-      QVERIFY(brackets.PutNumber("LSup", row[1]).ok());
-      QVERIFY(brackets.PutNumber("Cuota", row[2]).ok());
-      QVERIFY(brackets.PutNumber("Porc", row[3]).ok());
-    }
-    QVERIFY(brackets.Commit().ok());
-    QVERIFY(brackets.UnlockAll().ok());
-  }
 
  private slots:
   void initTestCase() {
@@ -300,7 +251,9 @@ class TstLandSaleWindow : public QObject {
     ui_ = std::make_unique<QtUi>(nullptr);
     program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
-    PutTables();
+    // Round tables: every INPC factor 1, adjustment 1.0 up to 20 years, and
+    // a tariff where 3,000.00 a year pays 220.00.
+    QVERIFY(vadrel::testing::PutSaleTables(*program_).ok());
     AddSaleCommands(commands_, *program_, nullptr);
     FixToday(Date::FromYmd(2010, 6, 1));
   }
