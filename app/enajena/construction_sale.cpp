@@ -85,20 +85,7 @@ bool ApplyHomeProportion(Program& program) {
 }  // namespace
 
 SaleCase::Spec ConstructionSaleSpec(const std::string& code) {
-  SaleCase::Spec spec;
-  spec.code = code;
-  spec.land_only = false;
-  spec.values = CommonSaleValues(code, false);
-  for (ValueDecl& decl : ConstructionValues()) spec.values.push_back(std::move(decl));
-  spec.cut_pairs = CommonCutPairs();
-  for (CutPair& pair : ConstructionCutPairs()) spec.cut_pairs.push_back(std::move(pair));
-  if (IsDeductionsCase(code)) {
-    spec.declare_extra.push_back(DECLARAVARIABLESOTROSGASTOSCONSTRUCCION);
-    spec.after_load.push_back(CARGAVARMEJCONST);
-    spec.before_save.push_back(BAJAVARMEJCONST);
-    spec.discard_extra.push_back(BORRAVARIABLESOTROSGASTOSCONSTRUCCION);
-  }
-  return spec;
+  return MakeSaleSpec(code, false, ConstructionValues(), ConstructionCutPairs(), DeductionFamily::kConstruction);
 }
 
 std::string ConstructionSaleTitle(const std::string& code) {
@@ -111,11 +98,7 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber("WM_NCCTOACTCONST_1538", 0);
-  // (Only a "con" case holds the expense results; a "sin" case is not given them.)
-  for (const ExpenseEntry& entry : kEntriesByKind) {
-    const std::string name = EntryValueName(DeductionFamily::kConstruction, entry, "NCA");
-    if (v.Has(name)) v.SetNumber(name, 0);
-  }
+  ZeroHeldExpenseResults(program, DeductionFamily::kConstruction);
 
   // 2. Only sales up to the edition year.
   const Date sale = v.GetDate("WM_DFVENTA");

@@ -48,20 +48,7 @@ std::vector<CutPair> LandCutPairs() {
 }  // namespace
 
 SaleCase::Spec LandSaleSpec(const std::string& code) {
-  SaleCase::Spec spec;
-  spec.code = code;
-  spec.land_only = true;
-  spec.values = CommonSaleValues(code, true);
-  for (ValueDecl& decl : LandValues()) spec.values.push_back(std::move(decl));
-  spec.cut_pairs = CommonCutPairs();
-  for (CutPair& pair : LandCutPairs()) spec.cut_pairs.push_back(std::move(pair));
-  if (IsDeductionsCase(code)) {
-    spec.declare_extra.push_back(DECLARAVARIABLESOTROSGASTOSTERRENO);
-    spec.after_load.push_back(CARGAVARMEJTERR);
-    spec.before_save.push_back(BAJAVARMEJTERR);
-    spec.discard_extra.push_back(BORRAVARIABLESOTROSGASTOSTERRENO);
-  }
-  return spec;
+  return MakeSaleSpec(code, true, LandValues(), LandCutPairs(), DeductionFamily::kLand);
 }
 
 std::string LandSaleTitle(const std::string& code) {
@@ -74,11 +61,7 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber("WM_NCTOACTTERR_1534", 0);
-  // (Only a "con" case holds the expense results; a "sin" case is not given them.)
-  for (const ExpenseEntry& entry : kEntriesByKind) {
-    const std::string name = EntryValueName(DeductionFamily::kLand, entry, "NCA");
-    if (v.Has(name)) v.SetNumber(name, 0);
-  }
+  ZeroHeldExpenseResults(program, DeductionFamily::kLand);
 
   // 2. Only sales up to the edition year.
   const Date sale = v.GetDate("WM_DFVENTA");

@@ -11,6 +11,32 @@
 
 namespace vadrel::app {
 
+SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
+                            std::vector<CutPair> own_cut_pairs, DeductionFamily family) {
+  SaleCase::Spec spec;
+  spec.code = code;
+  spec.land_only = land_only;
+  spec.values = CommonSaleValues(code, land_only);
+  for (ValueDecl& decl : own_values) spec.values.push_back(std::move(decl));
+  spec.cut_pairs = CommonCutPairs();
+  for (CutPair& pair : own_cut_pairs) spec.cut_pairs.push_back(std::move(pair));
+  if (IsDeductionsCase(code)) {
+    const bool land = family == DeductionFamily::kLand;
+    spec.declare_extra.push_back(land ? DECLARAVARIABLESOTROSGASTOSTERRENO : DECLARAVARIABLESOTROSGASTOSCONSTRUCCION);
+    spec.after_load.push_back(land ? CARGAVARMEJTERR : CARGAVARMEJCONST);
+    spec.before_save.push_back(land ? BAJAVARMEJTERR : BAJAVARMEJCONST);
+    spec.discard_extra.push_back(land ? BORRAVARIABLESOTROSGASTOSTERRENO : BORRAVARIABLESOTROSGASTOSCONSTRUCCION);
+  }
+  return spec;
+}
+
+void ZeroHeldExpenseResults(Program& program, DeductionFamily family) {
+  for (const ExpenseEntry& entry : kEntriesByKind) {
+    const std::string name = EntryValueName(family, entry, "NCA");
+    if (program.values.Has(name)) program.values.SetNumber(name, 0);
+  }
+}
+
 bool SaleWithinEdition(Program& program, Date sale) {
   if (sale.year() <= store::kEditionYear) return true;
   program.ui.Stop("Solo pueden hacerse calculos del año anterior. Actualice su sistema");

@@ -3,12 +3,27 @@
 // the gain shared out among the sellers with each one's tax.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/date.h"
 #include "enajena/deductions.h"
+#include "enajena/sale_case.h"
 #include "store/value_store.h"
 #include "vadrel/program.h"
 
 namespace vadrel::app {
+
+// The spec of a sale case: the common values and cut names followed by the
+// case's own, and for the "con" codes the deductions family, declared when
+// the window opens, its rows rebuilt after loading and turned into texts
+// before saving, and discarded when the window closes.
+SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
+                            std::vector<CutPair> own_cut_pairs, DeductionFamily family);
+
+// Sets the family's ten updated expense amounts back to 0, those the case
+// holds (a case without deductions is not given them).
+void ZeroHeldExpenseResults(Program& program, DeductionFamily family);
 
 // True when sales of that date can be calculated; otherwise shows "Solo
 // pueden hacerse calculos del año anterior. Actualice su sistema" and
