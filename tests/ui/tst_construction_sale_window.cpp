@@ -49,47 +49,13 @@ namespace {
 using app::ExpenseEntry;
 using app::ExpenseKind;
 using vadrel::testing::Activate;
+using vadrel::testing::AnswerFileDialog;
 using vadrel::testing::BoxText;
 using vadrel::testing::Money;
 using vadrel::testing::Press;
 using vadrel::testing::TypeAndLeave;
 using vadrel::testing::WhenModal;
-
-// Runs act on the next visible modal widget of class W, polling from
-// whatever event loop is running, for up to twenty seconds.
-template <class W>
-void WhenShown(std::function<void(W*)> act) {
-  auto* timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
-    W* shown = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (shown != nullptr && shown->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(shown);
-    } else if (++*tries > 1000) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(20);
-}
-
-// The next file dialog: name set and its Save or Open button pressed.
-void AnswerFileDialog(const QString& name, std::function<void()> then = nullptr) {
-  WhenShown<QFileDialog>([name, then](QFileDialog* dialog) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    if (edit != nullptr && box != nullptr) {
-      edit->setText(name);  // typed keys would open the completer's popup
-      QTest::mouseClick(box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                     : QDialogButtonBox::Open),
-                        Qt::LeftButton);
-    }
-    if (dialog->isVisible()) dialog->reject();  // not accepted: let the test fail, not hang
-    if (then) then();
-  });
-}
+using vadrel::testing::WhenShown;
 
 // Clicks a radio button or a check box on its mark.
 void Choose(QAbstractButton* option) {

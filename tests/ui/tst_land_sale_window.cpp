@@ -41,6 +41,7 @@
 #include "kit/masked_field.h"
 #include "kit/qt_ui.h"
 #include "kit/table_grid.h"
+#include "modal_driver.h"
 #include "procgral/calc_files.h"
 #include "sale_fixture.h"
 #include "shell/bitmaps.h"
@@ -55,65 +56,12 @@ using app::DeductionFamily;
 using app::ExpenseEntry;
 using app::ExpenseKind;
 using vadrel::testing::Activate;
+using vadrel::testing::AnswerBox;
+using vadrel::testing::AnswerFileDialog;
+using vadrel::testing::BoxSeen;
 using vadrel::testing::Money;
 using vadrel::testing::TypeAndLeave;
-
-// Runs act on the next visible modal widget of class W other than skip,
-// polling from whatever event loop is running, for up to twenty seconds.
-template <class W>
-void WhenShown(std::function<void(W*)> act, QWidget* skip = nullptr) {
-  auto* timer = new QTimer(qApp);
-  auto tries = std::make_shared<int>(0);
-  QPointer<QWidget> except(skip);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries, except, skip] {
-    W* shown = qobject_cast<W*>(QApplication::activeModalWidget());
-    const bool other = skip == nullptr || shown != except.data();
-    if (shown != nullptr && shown->isVisible() && other) {
-      timer->stop();
-      timer->deleteLater();
-      act(shown);
-    } else if (++*tries > 1000) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(20);
-}
-
-// The next message box: its text and caption are kept, then button is pressed.
-struct BoxSeen {
-  QString text;
-  QString title;
-};
-void AnswerBox(BoxSeen* seen, QMessageBox::StandardButton button, std::function<void()> then = nullptr) {
-  WhenShown<QMessageBox>([seen, button, then](QMessageBox* box) {
-    seen->text = box->text();
-    seen->title = box->windowTitle();
-    if (box->button(button) != nullptr)
-      box->button(button)->click();
-    else
-      box->close();
-    if (then) then();
-  });
-}
-
-// The next file dialog: name set and its Save or Open button pressed.
-void AnswerFileDialog(const QString& name, std::function<void()> then = nullptr) {
-  WhenShown<QFileDialog>([name, then](QFileDialog* dialog) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    if (edit != nullptr && box != nullptr) {
-      // setText rather than typed keys: the name completer's popup would
-      // swallow the click on the button.
-      edit->setText(name);
-      QTest::mouseClick(box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                                     : QDialogButtonBox::Open),
-                        Qt::LeftButton);
-    }
-    if (dialog->isVisible()) dialog->reject();  // not accepted: let the test fail, not hang
-    if (then) then();
-  });
-}
+using vadrel::testing::WhenShown;
 
 // Clicks a radio button or a check box on its mark (a click past its
 // caption misses it).
