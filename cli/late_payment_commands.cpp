@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "base/date.h"
-#include "cli.h"
-#include "proccal/late_payment.h"
-#include "proccal/referred_appraisal.h"
-#include "started_program.h"
+#include "core/base/date.h"
+#include "cli/cli.h"
+#include "app/tax/late_payment.h"
+#include "app/tax/referred_appraisal.h"
+#include "cli/started_program.h"
 
 namespace vadrel::cli {
 namespace {
@@ -93,7 +93,7 @@ int PagoExt(Context& ctx, const std::vector<std::string>& args) {
   Line(ctx, "WNCANACT", Fixed(r.updated, 2));
   Line(ctx, "TASA", Fixed(r.rate_sum, 2));
   Line(ctx, "WNINTERES", Fixed(r.surcharges, 2));
-  SheetLines(ctx, app::RIMPPAGO(program));
+  SheetLines(ctx, app::LatePaymentSheetLines(program));
   return kExitOk;
 }
 
@@ -104,14 +104,14 @@ int Avaluo(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   app::Program& program = run.program();
   SetInputs(program, *in);
-  app::CALCULAAVAREF(program);
+  app::CalculateReferredAppraisal(program);
   const double factor = program.values.GetNumber("WNFACT");
   if (factor == 0) return kExitRefused;
   const double referred = program.values.GetNumber("WNCANACT");
   Line(ctx, "WNFACT", Fixed(factor, 4));
   Line(ctx, "WNCANACT", Fixed(referred, 2));
   Line(ctx, "OCHENTA", Fixed(referred * 0.8, 2));
-  SheetLines(ctx, app::RIMPAVAREF(program));
+  SheetLines(ctx, app::ReferredAppraisalSheetLines(program));
   return kExitOk;
 }
 

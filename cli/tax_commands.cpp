@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
-#include "base/date.h"
-#include "cli.h"
-#include "started_program.h"
-#include "console_ui.h"
-#include "proccal/tariff154.h"
-#include "proccal/update_factors.h"
-#include "vadrel/startup.h"
+#include "core/base/date.h"
+#include "cli/cli.h"
+#include "cli/started_program.h"
+#include "cli/console_ui.h"
+#include "app/tax/tariff154.h"
+#include "app/tax/update_factors.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::cli {
 namespace {
@@ -95,7 +95,7 @@ int FactorAjuste(Context& ctx, const std::vector<std::string>& args) {
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
   bool found = false;
-  double factor = app::FACTORAJUSTE(run.program(), *years, *date, &found);
+  double factor = app::AdjustmentFactor(run.program(), *years, *date, &found);
   if (!found) return kExitRefused;
   Line(ctx, "FACTOR", Fixed(factor, 4));
   Line(ctx, "WM_NTABAJUSTE", Fixed(run.program().values.GetNumber("WM_NTABAJUSTE"), 0));

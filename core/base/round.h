@@ -5,7 +5,7 @@
 
 namespace vadrel {
 
-// Rounds x to n decimals, half away from zero, with this fixed recipe on
+// ROUND: rounds x to n decimals, half away from zero, with this fixed recipe on
 // doubles (the order of the steps is part of the contract, because it decides
 // the last bit):
 //   y = (x * 10^n) * 10;  y += 5 (y -= 5 when x < 0);  y /= 10;
@@ -14,6 +14,6 @@ namespace vadrel {
 // (1.005, 2.675) still round up. x = 0 gives 0; a value that rounds to zero
 // from below gives -0.0, which compares equal to 0.
 // Precondition: 0 <= n <= 22 (10^n is then an exact double).
-double ROUND(double x, int n);
+double Round(double x, int n);
 
 }  // namespace vadrel

@@ -1,7 +1,7 @@
 // Start values of the program-wide values. The six WM values begin with
 // "WM", so they travel inside every saved sale calculation.
 
-#include "store/program_values.h"
+#include "core/store/program_values.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // the program keeps among its named values; any deviation from it gives a
 // plain background rather than a half-read gradient.
 
-#include "kit/gradient.h"
+#include "ui/kit/gradient.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "store/program_values.h"
-#include "store/value_store.h"
+#include "core/store/program_values.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::ui {
 namespace {

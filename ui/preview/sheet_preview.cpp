@@ -1,7 +1,7 @@
 // The sheet preview: painting the pages laid out by SheetPages, the PDF file,
 // and the print preview dialog with its "Exportar a PDF" action.
 
-#include "preview/sheet_preview.h"
+#include "ui/preview/sheet_preview.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "kit/qt_ui.h"
+#include "ui/kit/message_box.h"
 
 namespace vadrel::ui {
 namespace {
@@ -138,7 +138,9 @@ void ShowPrintPreview(QPrinter& printer, const PagePainter& paint, QWidget* pare
       const Status status =
           ExportPdf(paint, printer.pageLayout(), printer.fullPage(), printer.docName(), path.toStdString());
       if (!status.ok()) {
-        QtUi(&dialog).Warning(Tr("No se pudo exportar a PDF: ").toStdString() + status.message());
+        RunMessageBox(&dialog, QMessageBox::Warning, Tr("Advertencia"),
+                      Tr("No se pudo exportar a PDF: ").toStdString() + status.message(), QMessageBox::Ok,
+                      QMessageBox::Ok);
       }
     });
   }

@@ -1,7 +1,7 @@
 // Ribbon layout: tab bar, one gradient group per tab and buttons placed at
 // fixed positions, as the main window's commands are arranged.
 
-#include "shell/ribbon.h"
+#include "ui/shell/ribbon.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "shell/bitmaps.h"
+#include "ui/shell/bitmaps.h"
 
 namespace vadrel::ui {
 namespace {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/kit/command_map.h"
+
 class QTabBar;
 class QStackedWidget;
 
@@ -36,7 +38,7 @@ class Ribbon : public QWidget {
   Q_OBJECT
 
  public:
-  using Commands = QMap<QString, std::function<void()>>;
+  using Commands = CommandMap;
   // Builds the ribbon; pictures come from program_folder.
   Ribbon(const std::vector<RibbonTabSpec>& spec, const Commands& commands, const QString& program_folder,
          QWidget* parent = nullptr);
