@@ -14,6 +14,7 @@
 #include "app/tax/tariff154.h"
 #include "app/tax/update_factors.h"
 #include "app/startup/startup.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::cli {
 namespace {
@@ -62,13 +63,13 @@ int Isr154(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   std::optional<app::Tariff154Breakdown> b = app::ApplyTariff154(run.program(), *amount, *date);
   if (!b) return kExitRefused;
-  Line(ctx, "WM_NTABISR", std::to_string(b->table));
-  Line(ctx, "WNLIMITEINFERIOR", Fixed(b->lower_limit, 2));
-  Line(ctx, "WNEXEDENTELIMITE", Fixed(b->excess, 2));
-  Line(ctx, "WNPORCENTAJE", Fixed(b->percentage, 2));
-  Line(ctx, "WNIMARGINAL", Fixed(b->marginal, 2));
-  Line(ctx, "WNCUOTA", Fixed(b->quota, 2));
-  Line(ctx, "WNIMPUESTO", Fixed(b->tax, 2));
+  Line(ctx, names::WM_NTABISR, std::to_string(b->table));
+  Line(ctx, names::WNLIMITEINFERIOR, Fixed(b->lower_limit, 2));
+  Line(ctx, names::WNEXEDENTELIMITE, Fixed(b->excess, 2));
+  Line(ctx, names::WNPORCENTAJE, Fixed(b->percentage, 2));
+  Line(ctx, names::WNIMARGINAL, Fixed(b->marginal, 2));
+  Line(ctx, names::WNCUOTA, Fixed(b->quota, 2));
+  Line(ctx, names::WNIMPUESTO, Fixed(b->tax, 2));
   return kExitOk;
 }
 
@@ -98,7 +99,7 @@ int FactorAjuste(Context& ctx, const std::vector<std::string>& args) {
   double factor = app::AdjustmentFactor(run.program(), *years, *date, &found);
   if (!found) return kExitRefused;
   Line(ctx, "FACTOR", Fixed(factor, 4));
-  Line(ctx, "WM_NTABAJUSTE", Fixed(run.program().values.GetNumber("WM_NTABAJUSTE"), 0));
+  Line(ctx, names::WM_NTABAJUSTE, Fixed(run.program().values.GetNumber(names::WM_NTABAJUSTE), 0));
   return kExitOk;
 }
 

@@ -8,11 +8,13 @@
 #include "core/base/picture.h"
 #include "core/store/catalog.h"
 #include "core/xbase/table.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
 
-constexpr const char* kAlias = "TIndices";
+constexpr const char* kAlias = aliases::TIndices;
 constexpr const char* kYearOrder = "Anio";
 
 }  // namespace
@@ -34,9 +36,9 @@ Status AppendIndicesYear(Program& program) {
   if (t == nullptr) return Status::NotFound("TIndices no esta abierta");
   VADREL_RETURN_IF_ERROR(t->SetOrder(kYearOrder));
   VADREL_RETURN_IF_ERROR(t->GoBottom());
-  const double last_year = t->Eof() ? 0 : t->GetNumber("Anio");
+  const double last_year = t->Eof() ? 0 : t->GetNumber(fields::Anio);
   VADREL_RETURN_IF_ERROR(t->Append());
-  Status st = t->PutNumber("Anio", last_year + 1);
+  Status st = t->PutNumber(fields::Anio, last_year + 1);
   for (int month = 1; st.ok() && month <= 12; ++month) {
     st = t->PutNumber(store::InpcField(month), 0);
     if (st.ok()) st = t->PutNumber(store::RateField(month), 0);

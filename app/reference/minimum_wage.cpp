@@ -5,11 +5,14 @@
 #include "app/reference/minimum_wage.h"
 
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
 
-constexpr const char* kAlias = "SalMin";
+constexpr const char* kAlias = aliases::SalMin;
 constexpr double kMaxWage = 999.99;  // the A, B and C fields hold 999.99 at most
 
 }  // namespace
@@ -31,10 +34,10 @@ MinimumWage MinimumWage::Load(Program& program) {
   MinimumWage wage;
   xbase::Table* t = program.tables.Get(kAlias);
   if (t == nullptr || t->Eof()) return wage;
-  wage.a = t->GetNumber("A");
-  wage.b = t->GetNumber("B");
-  wage.c = t->GetNumber("C");
-  wage.zona = static_cast<int>(t->GetNumber("Zona"));
+  wage.a = t->GetNumber(fields::A);
+  wage.b = t->GetNumber(fields::B);
+  wage.c = t->GetNumber(fields::C);
+  wage.zona = static_cast<int>(t->GetNumber(fields::Zona));
   return wage;
 }
 
@@ -47,10 +50,10 @@ Status MinimumWage::Store(Program& program) const {
     if (!(wage >= 0 && wage <= kMaxWage)) return Status::InvalidArgument("Salario fuera de rango");
   }
   if (zona < 0 || zona > 9) return Status::InvalidArgument("Zona fuera de rango");
-  Status st = t->PutNumber("A", a);
-  if (st.ok()) st = t->PutNumber("B", b);
-  if (st.ok()) st = t->PutNumber("C", c);
-  if (st.ok()) st = t->PutNumber("Zona", zona);
+  Status st = t->PutNumber(fields::A, a);
+  if (st.ok()) st = t->PutNumber(fields::B, b);
+  if (st.ok()) st = t->PutNumber(fields::C, c);
+  if (st.ok()) st = t->PutNumber(fields::Zona, zona);
   if (st.ok()) st = t->Commit();
   Status unlocked = t->UnlockAll();
   return st.ok() ? unlocked : st;
@@ -60,7 +63,7 @@ double ZoneMinimumWage(Program& program) { return MinimumWage::Load(program).Zon
 
 double UpdateZoneWage(Program& program) {
   const double wage = ZoneMinimumWage(program);
-  program.values.SetNumber("W_NSALMINZONA", wage);
+  program.values.SetNumber(names::W_NSALMINZONA, wage);
   return wage;
 }
 

@@ -16,6 +16,8 @@
 #include "app/messages/error_messages.h"
 #include "app/tables/open_tables.h"
 #include "core/xbase/table.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -52,8 +54,8 @@ class KeepPlace {
 
 const TableFamily& TariffFamily() {
   static const TableFamily family{
-      "Tablas",
-      "Con_Tab",
+      aliases::Tablas,
+      aliases::Con_Tab,
       "Tablas Art. 154",
       "Art. 154 Generales",
       "Listado de tablas de ISR",
@@ -72,8 +74,8 @@ const TableFamily& TariffFamily() {
 
 const TableFamily& AdjustmentFamily() {
   static const TableFamily family{
-      "TCongres",
-      "Con_TCon",
+      aliases::TCongres,
+      aliases::Con_TCon,
       "Tabla de ajuste",
       "Tabla de ajuste",
       "Listado de tablas de ajuste",
@@ -171,7 +173,7 @@ std::vector<uint32_t> TariffTables::RowsOf(int number) {
   r->SetOrder(kNumberTag);
   bool found = false;
   if (r->Seek(NumberKey(number), false, &found).ok() && found) {
-    for (; !r->Eof() && static_cast<int>(r->GetNumber("Numero")) == number; r->Skip(1))
+    for (; !r->Eof() && static_cast<int>(r->GetNumber(fields::Numero)) == number; r->Skip(1))
       out.push_back(r->RecNo());
   }
   r->SetOrder(order);
@@ -205,10 +207,10 @@ bool TariffTables::MakeRows(int count, int number) {
   } else {
     for (int i = static_cast<int>(existing.size()) + 1; i <= count; ++i) {
       if (!Retry([&] { return r->Append(); })) return false;
-      r->PutNumber("Numero", number);
+      r->PutNumber(fields::Numero, number);
       if (family_.proposed_ranges) {
-        r->PutNumber("LInf", i - 1);
-        r->PutNumber("LSup", Rounded(i - 0.01, 3));
+        r->PutNumber(fields::LInf, i - 1);
+        r->PutNumber(fields::LSup, Rounded(i - 0.01, 3));
       }
       r->Commit();
       r->UnlockRecord(r->RecNo());
@@ -226,7 +228,7 @@ bool TariffTables::CarryLowerLimit(int number, int position, double value) {
   const uint32_t previous = found[static_cast<size_t>(position - 1)];
   KeepPlace keep(r);
   if (!Retry([&] { return r->LockRecord(previous); })) return false;
-  bool ok = r->GoTo(previous).ok() && r->PutNumber("LSup", Rounded(value - 0.01, 3)).ok() &&
+  bool ok = r->GoTo(previous).ok() && r->PutNumber(fields::LSup, Rounded(value - 0.01, 3)).ok() &&
             r->Commit().ok();
   r->UnlockRecord(previous);
   return ok;
@@ -236,10 +238,10 @@ TableHeader TariffTables::LoadCurrent() const {
   TableHeader b;
   xbase::Table* t = headers();
   if (t == nullptr || t->Eof()) return b;
-  b.numero = static_cast<int>(t->GetNumber("Numero"));
-  b.nombre = t->GetString("Nombre");
-  b.vigencia = t->GetDate("Vigencia");
-  b.rengs = static_cast<int>(t->GetNumber("Rengs"));
+  b.numero = static_cast<int>(t->GetNumber(fields::Numero));
+  b.nombre = t->GetString(fields::Nombre);
+  b.vigencia = t->GetDate(fields::Vigencia);
+  b.rengs = static_cast<int>(t->GetNumber(fields::Rengs));
   b.recno = t->RecNo();
   return b;
 }
@@ -268,10 +270,10 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
   } else if (!t->GoTo(recno).ok()) {
     return false;
   }
-  t->PutNumber("Numero", buffer.numero);
-  t->PutString("Nombre", buffer.nombre);
-  t->PutDate("Vigencia", buffer.vigencia);
-  t->PutNumber("Rengs", buffer.rengs);
+  t->PutNumber(fields::Numero, buffer.numero);
+  t->PutString(fields::Nombre, buffer.nombre);
+  t->PutDate(fields::Vigencia, buffer.vigencia);
+  t->PutNumber(fields::Rengs, buffer.rengs);
   const bool saved = t->Commit().ok();
   t->UnlockRecord(recno);
   r->Commit();
@@ -305,9 +307,9 @@ bool TariffTables::Delete(const TableHeader& buffer) {
 Sheet TariffTables::Report() {
   Sheet sheet;
   xbase::Table* t = headers();
-  if (xbase::Table* params = program_.tables.Get("Params"); params != nullptr) {
+  if (xbase::Table* params = program_.tables.Get(aliases::Params); params != nullptr) {
     params->GoTop();
-    sheet.page_header = Trim(params->GetString("Nombre"));
+    sheet.page_header = Trim(params->GetString(fields::Nombre));
   }
   const int width = 100;
   const std::string& title = family_.report_title;
@@ -317,8 +319,8 @@ Sheet TariffTables::Report() {
   sheet.lines.push_back("Numero  Nombre");
   if (t == nullptr) return sheet;
   for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1))
-    sheet.lines.push_back(FormatPicture(t->GetNumber("Numero"), "999") + "     " +
-                          TrimRight(t->GetString("Nombre")));
+    sheet.lines.push_back(FormatPicture(t->GetNumber(fields::Numero), "999") + "     " +
+                          TrimRight(t->GetString(fields::Nombre)));
   t->GoBottom();
   return sheet;
 }

@@ -10,6 +10,9 @@
 #include "core/base/round.h"
 #include "core/base/text.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -30,24 +33,24 @@ std::string Text(const Table& t, const char* field) { return Trim(t.GetString(fi
 // the land-only calculation of a land excess (WM_NDIF > 0) has one; a house
 // sold with land and construction on separate dates counts both prices.
 long long ExemptAmount(const store::ValueStore& v, double consideration, double share) {
-  double price = v.GetNumber("WM_NPRECIOVENTA_1525");
-  if (!v.GetLogical("WM_LESCASA")) {
-    if (v.GetNumber("WM_NDIF") <= 0) return 0;
+  double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
+  if (!v.GetLogical(names::WM_LESCASA)) {
+    if (v.GetNumber(names::WM_NDIF) <= 0) return 0;
   } else {
-    std::string code = v.GetText("WM_CTIPOCALCULO");
+    std::string code = v.GetText(names::WM_CTIPOCALCULO);
     if (TextEquals(code, "TerrConstSin") || TextEquals(code, "TerrConstCon"))
-      price += v.GetNumber("WM_NPRECITERRENOVENTA");
+      price += v.GetNumber(names::WM_NPRECITERRENOVENTA);
   }
   return R0(consideration) - R0(price * share);
 }
 
 std::string SellerLine(const store::ValueStore& v, const Table& t) {
-  double consideration = t.GetNumber("ContraPre");
+  double consideration = t.GetNumber(fields::ContraPre);
   long long gross = R0(consideration);
-  long long exempt = ExemptAmount(v, consideration, t.GetNumber("AProp") / 100);
+  long long exempt = ExemptAmount(v, consideration, t.GetNumber(fields::AProp) / 100);
   // Foreign residents taxed on the price (kind 2) deduct nothing.
-  long long deductions = v.GetNumber("WM_NTIPOCA") == 2 ? 0 : R0(t.GetNumber("DedAct"));
-  double annual = t.GetNumber("DGanAcum");
+  long long deductions = v.GetNumber(names::WM_NTIPOCA) == 2 ? 0 : R0(t.GetNumber(fields::DedAct));
+  double annual = t.GetNumber(fields::DGanAcum);
   long long annual_pesos = annual > 0 ? R0(annual) : 0;
   long long remaining = gross - exempt - deductions;
 
@@ -56,16 +59,16 @@ std::string SellerLine(const store::ValueStore& v, const Table& t) {
   line += Field(Text(t, "Curp"));
   line += Field(Text(t, "Nombre"));
   line += Field(Text(t, "Domi"));
-  line += Field(FormatPicture(t.GetNumber("AProp"), "999.9999"));
+  line += Field(FormatPicture(t.GetNumber(fields::AProp), "999.9999"));
   line += Field(gross);
   line += Field(exempt);
   line += Field(deductions);
   line += annual > 0 ? Field(annual_pesos) : Field("");
   line += remaining > 0 ? Field(remaining - annual_pesos) : Field("");
-  line += Field(R0(t.GetNumber("FPagoPro")));
-  line += Field(R0(t.GetNumber("EntFed")));
-  line += Field(R0(t.GetNumber("MontoGIva")));
-  line += Field(R0(t.GetNumber("ImpIva")));
+  line += Field(R0(t.GetNumber(fields::FPagoPro)));
+  line += Field(R0(t.GetNumber(fields::EntFed)));
+  line += Field(R0(t.GetNumber(fields::MontoGIva)));
+  line += Field(R0(t.GetNumber(fields::ImpIva)));
   return line;
 }
 
@@ -92,11 +95,11 @@ Status CollectLines(Program& program, const std::string& alias, const std::funct
 
 Status CollectSellerLines(Program& program, std::vector<std::string>* lines) {
   const store::ValueStore& v = program.values;
-  return CollectLines(program, "AuxVen", [&v](const Table& t) { return SellerLine(v, t); }, lines);
+  return CollectLines(program, aliases::AuxVen, [&v](const Table& t) { return SellerLine(v, t); }, lines);
 }
 
 Status CollectBuyerLines(Program& program, std::vector<std::string>* lines) {
-  return CollectLines(program, "AuxAdq", BuyerLine, lines);
+  return CollectLines(program, aliases::AuxAdq, BuyerLine, lines);
 }
 
 Status WriteLines(Program& program, const std::string& path, const std::vector<std::string>& lines) {
@@ -150,7 +153,7 @@ bool WriteSaleDeclarationFiles(Program& program, const std::string& program_fold
     program.ui.Warning("Nombre invalido");
     return false;
   }
-  if (!program.values.GetLogical("WLYACALCULADO")) {
+  if (!program.values.GetLogical(names::WLYACALCULADO)) {
     program.ui.Warning("No se ha efectuado calculo");
     return false;
   }

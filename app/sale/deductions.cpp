@@ -11,6 +11,7 @@
 #include "app/tax/update_factors.h"
 #include "core/store/array_text.h"
 #include "core/store/value.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -138,10 +139,10 @@ int YearsToSale(Date payment, Date sale) {
 // proportion, each while its calculation is not yet marked as done.
 double ReduceCaptured(const Program& program, double amount) {
   const store::ValueStore& values = program.values;
-  const double exempt = values.GetNumber("WM_NTOTALEX");
-  if (exempt != 0 && !values.GetLogical("WM_LCALEX")) amount = Round(amount * (100 - exempt) / 100, 2);
-  if (values.GetLogical("WM_LESCASA") && !values.GetLogical("WM_LCALCAS")) {
-    amount = Round(amount * values.GetNumber("WM_NFACCAS"), 2);
+  const double exempt = values.GetNumber(names::WM_NTOTALEX);
+  if (exempt != 0 && !values.GetLogical(names::WM_LCALEX)) amount = Round(amount * (100 - exempt) / 100, 2);
+  if (values.GetLogical(names::WM_LESCASA) && !values.GetLogical(names::WM_LCALCAS)) {
+    amount = Round(amount * values.GetNumber(names::WM_NFACCAS), 2);
   }
   return amount;
 }
@@ -333,7 +334,7 @@ void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisit
   CheckDeductionDates(program, family, acquisition, sale);
   const FamilyTraits& traits = Traits(family);
   store::ValueStore& values = program.values;
-  const Date sale_date = values.GetDate("WM_DFVENTA");
+  const Date sale_date = values.GetDate(names::WM_DFVENTA);
   for (const ExpenseEntry& entry : kEntriesByPayment) {
     auto name = [&](const char* field) { return EntryValueName(family, entry, field); };
     double amount = values.GetNumber(name("NIA"));
@@ -359,7 +360,7 @@ void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisit
 
 void UpdateImprovements(Program& program, DeductionFamily family) {
   const FamilyTraits& traits = Traits(family);
-  const Date sale_date = program.values.GetDate("WM_DFVENTA");
+  const Date sale_date = program.values.GetDate(names::WM_DFVENTA);
   // Work on copies of the arrays and store them back at the end.
   std::vector<std::vector<Value>> rows;
   for (const ArrayInfo& info : kArrays) rows.push_back(RowsOf(program, family, info.array));

@@ -6,6 +6,7 @@
 
 #include "core/base/picture.h"
 #include "core/base/round.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -19,11 +20,11 @@ std::string NoticeAmount(double x) { return FormatPicture(x, kNoticeAmount); }
 
 UdiNotice CheckUdiExemption(Program& program, const std::string& case_name) {
   store::ValueStore& v = program.values;
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
-  const double udi = v.GetNumber("WM_NVALUDI");
-  v.SetNumber("WM_NCONSUP", price);
+  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
+  const double udi = v.GetNumber(names::WM_NVALUDI);
+  v.SetNumber(names::WM_NCONSUP, price);
   const double excess = Round(price - kExemptUdis * udi, 4);
-  v.SetNumber("WM_NFACCAS", excess);
+  v.SetNumber(names::WM_NFACCAS, excess);
 
   UdiNotice notice;
   const double exempt_amount = Round(kExemptUdis * udi, 2);
@@ -38,7 +39,7 @@ UdiNotice CheckUdiExemption(Program& program, const std::string& case_name) {
   // When land and construction were bought apart the proportion is of the
   // whole sale, land included.
   double whole = price;
-  if (case_name == "DIF") whole += v.GetNumber("WM_NPRECITERRENOVENTA");
+  if (case_name == "DIF") whole += v.GetNumber(names::WM_NPRECITERRENOVENTA);
   const double proportion = whole != 0 ? Round(Round(whole - kExemptUdis * udi, 4) / whole, 8) : 0;
   // The picture has no decimals, so the percentage shows whole ("33%").
   notice.message = "Los valores de Adquisicion, venta y otras deducciones se ajustaran al " +

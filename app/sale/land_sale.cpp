@@ -10,6 +10,8 @@
 #include "app/sale/sale_steps.h"
 #include "app/tax/update_factors.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -21,28 +23,28 @@ constexpr int kMaxYears = 20;
 std::vector<ValueDecl> LandValues() {
   const Date today = Today();
   return {
-      {"WM_DFCOMPRATERR", Value::FromDate(today)},
-      {"WM_NACOSTOCOMPRATERR", Value::Number(0)},
-      {"WM_NCOSTOCOMPRATERR_1533", Value::Number(0)},
-      {"WM_NANIOSTERR_1526", Value::Number(0)},
-      {"WM_NFACAJUTERR", Value::Number(0)},
-      {"WM_NFACINPCTERR", Value::Number(0)},
-      {"WM_NMEJORFACTORTERR_1527", Value::Text("")},
-      {"WM_NCTOACTTERR_1534", Value::Number(0)},
-      {"WM_NAUTILIDADANIOTERR", Value::Number(0)},
-      {"WM_NINPCCOMPRATERR", Value::Number(0)},
-      {"WM_NINPCVENTATERR", Value::Number(0)},
-      {"WLSETOMOEL10TERR", Value::Logical(false)},
+      {names::WM_DFCOMPRATERR, Value::FromDate(today)},
+      {names::WM_NACOSTOCOMPRATERR, Value::Number(0)},
+      {names::WM_NCOSTOCOMPRATERR_1533, Value::Number(0)},
+      {names::WM_NANIOSTERR_1526, Value::Number(0)},
+      {names::WM_NFACAJUTERR, Value::Number(0)},
+      {names::WM_NFACINPCTERR, Value::Number(0)},
+      {names::WM_NMEJORFACTORTERR_1527, Value::Text("")},
+      {names::WM_NCTOACTTERR_1534, Value::Number(0)},
+      {names::WM_NAUTILIDADANIOTERR, Value::Number(0)},
+      {names::WM_NINPCCOMPRATERR, Value::Number(0)},
+      {names::WM_NINPCVENTATERR, Value::Number(0)},
+      {names::WLSETOMOEL10TERR, Value::Logical(false)},
   };
 }
 
 std::vector<CutPair> LandCutPairs() {
-  return {{"WM_DFCOMPRATERR", "WM_DFCOMPR"},          {"WM_NACOSTOCOMPRATERR", "WM_NACOSTO"},
-          {"WM_NCOSTOCOMPRATERR_1533", "WM_NCOSTOC"}, {"WM_NANIOSTERR_1526", "WM_NANIOST"},
-          {"WM_NFACAJUTERR", "WM_NFACAJU"},           {"WM_NFACINPCTERR", "WM_NFACINP"},
-          {"WM_NMEJORFACTORTERR_1527", "WM_NMEJORF"}, {"WM_NCTOACTTERR_1534", "WM_NCTOACT"},
-          {"WM_NAUTILIDADANIOTERR", "WM_NAUTILI"},    {"WM_NINPCCOMPRATERR", "WM_NINPCCO"},
-          {"WM_NINPCVENTATERR", "WM_NINPCVE"}};
+  return {{names::WM_DFCOMPRATERR, names::WM_DFCOMPR},          {names::WM_NACOSTOCOMPRATERR, names::WM_NACOSTO},
+          {names::WM_NCOSTOCOMPRATERR_1533, names::WM_NCOSTOC}, {names::WM_NANIOSTERR_1526, names::WM_NANIOST},
+          {names::WM_NFACAJUTERR, names::WM_NFACAJU},           {names::WM_NFACINPCTERR, names::WM_NFACINP},
+          {names::WM_NMEJORFACTORTERR_1527, names::WM_NMEJORF}, {names::WM_NCTOACTTERR_1534, names::WM_NCTOACT},
+          {names::WM_NAUTILIDADANIOTERR, names::WM_NAUTILI},    {names::WM_NINPCCOMPRATERR, names::WM_NINPCCO},
+          {names::WM_NINPCVENTATERR, names::WM_NINPCVE}};
 }
 
 }  // namespace
@@ -60,51 +62,51 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   const bool with_deductions = code == kSoloTerrenoCon;
 
   // 1. Results of an earlier press start again from 0.
-  v.SetNumber("WM_NCTOACTTERR_1534", 0);
+  v.SetNumber(names::WM_NCTOACTTERR_1534, 0);
   ZeroHeldExpenseResults(program, DeductionFamily::kLand);
 
   // 2. Only sales up to the edition year.
-  const Date sale = v.GetDate("WM_DFVENTA");
+  const Date sale = v.GetDate(names::WM_DFVENTA);
   if (!SaleWithinEdition(program, sale)) return false;
 
   // 3. The non-taxed part of the operation comes off the captured amounts.
-  ApplyNonTaxed(v, "WM_NACOSTOCOMPRATERR");
-  ApplyNonTaxed(v, "WM_NPRECIOVENTA_1525");
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
+  ApplyNonTaxed(v, names::WM_NACOSTOCOMPRATERR);
+  ApplyNonTaxed(v, names::WM_NPRECIOVENTA_1525);
+  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
 
   // 4. Costs before 1993 are in old pesos.
-  const Date acquisition = v.GetDate("WM_DFCOMPRATERR");
-  const double captured = v.GetNumber("WM_NACOSTOCOMPRATERR");
+  const Date acquisition = v.GetDate(names::WM_DFCOMPRATERR);
+  const double captured = v.GetNumber(names::WM_NACOSTOCOMPRATERR);
   const double cost = InCurrentPesos(captured, acquisition);
-  v.SetNumber("WM_NCOSTOCOMPRATERR_1533", cost);
+  v.SetNumber(names::WM_NCOSTOCOMPRATERR_1533, cost);
 
   // 5. and 6. Years held and the factors, which see the uncapped years.
   int years = YearsHeld(acquisition, sale);
-  v.SetNumber("WM_NANIOSTERR_1526", years);
+  v.SetNumber(names::WM_NANIOSTERR_1526, years);
   const double adjustment = AdjustmentFactor(program, years, sale);
-  v.SetNumber("WM_NFACAJUTERR", adjustment);
-  const double inpc = InpcUpdateFactor(program, acquisition, sale, "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR");
-  v.SetNumber("WM_NFACINPCTERR", inpc);
+  v.SetNumber(names::WM_NFACAJUTERR, adjustment);
+  const double inpc = InpcUpdateFactor(program, acquisition, sale, names::WM_NINPCCOMPRATERR, names::WM_NINPCVENTATERR);
+  v.SetNumber(names::WM_NFACINPCTERR, inpc);
   const double best = BestFactor(adjustment, inpc);
-  v.SetNumber("WM_NMEJORFACTORTERR_1527", best);
+  v.SetNumber(names::WM_NMEJORFACTORTERR_1527, best);
 
   // 7. and 8. The updated cost, never under 10 % of the price.
   bool floor = false;
   const double updated = AtLeastTenPercent(Round(cost * best, 2), price, &floor);
-  v.SetNumber("WM_NCTOACTTERR_1534", updated);
-  v.SetLogical("WLSETOMOEL10TERR", floor);
+  v.SetNumber(names::WM_NCTOACTTERR_1534, updated);
+  v.SetLogical(names::WLSETOMOEL10TERR, floor);
 
   // 9. Deductions and gain (sums not rounded).
   const double deductions =
       with_deductions ? AddFamilyDeductions(program, DeductionFamily::kLand, updated, acquisition, sale) : updated;
   const double gain = price - deductions;
-  v.SetNumber("WM_NDEDACT_1559", deductions);
-  v.SetNumber("WM_NUTILIDAD_1560", gain);
+  v.SetNumber(names::WM_NDEDACT_1559, deductions);
+  v.SetNumber(names::WM_NUTILIDAD_1560, gain);
 
   // 10. and 11. The gain per year, over at most 20 years.
   if (years > kMaxYears) years = kMaxYears;
-  v.SetNumber("WM_NANIOSTERR_1526", years);
-  v.SetNumber("WM_NAUTILIDADANIOTERR", Round(gain / years, 2));
+  v.SetNumber(names::WM_NANIOSTERR_1526, years);
+  v.SetNumber(names::WM_NAUTILIDADANIOTERR, Round(gain / years, 2));
 
   // 12. Every seller's share of it; the consideration is that of the whole
   // sale when the land is an excess handed over by a combined case.
@@ -114,7 +116,7 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   shares.gain = gain;
   shares.deductions = deductions;
   shares.years = years;
-  shares.consideration = v.GetNumber("WM_NDIF") != 0 ? v.GetNumber("WM_NCONSUP") : price;
+  shares.consideration = v.GetNumber(names::WM_NDIF) != 0 ? v.GetNumber(names::WM_NCONSUP) : price;
   ShareAmongSellers(program, shares);
 
   // 13. The sheet.
@@ -125,9 +127,9 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   }
 
   // 14. Calculated; the non-taxed percentage is now inside the amounts.
-  v.SetLogical("WLYACALCULADO", true);
-  if (v.GetNumber("WM_NTOTALEX") != 0 && !v.GetLogical("WM_LCALEX")) v.SetLogical("WM_LCALEX", true);
-  if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+  v.SetLogical(names::WLYACALCULADO, true);
+  if (v.GetNumber(names::WM_NTOTALEX) != 0 && !v.GetLogical(names::WM_LCALEX)) v.SetLogical(names::WM_LCALEX, true);
+  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
   return true;
 }
 

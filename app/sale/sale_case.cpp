@@ -10,6 +10,9 @@
 #include "app/saved/calc_files.h"
 #include "core/store/value_file.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -36,88 +39,88 @@ bool IsDeductionsCase(const std::string& code) {
 std::vector<ValueDecl> CommonSaleValues(const std::string& code, bool land_only) {
   const Date today = Today();
   return {
-      {"WM_CTIPOCALCULO", Value::Text(code)},
-      {"WLYACALCULADO", Value::Logical(false)},
-      {"WM_DFVENTA", Value::FromDate(today)},
-      {"WM_NPRECIOVENTA_1525", Value::Number(0)},
-      {"WM_NVENGRABADOS", Value::Number(1)},
-      {"WM_LPORCIGUALES", Value::Logical(false)},
-      {"WM_NVENEXENTOS", Value::Number(0)},
-      {"WM_NTOTALEX", Value::Number(0)},
-      {"WM_LCALEX", Value::Logical(false)},
-      {"WM_NIMPIVA", Value::Number(0)},
-      {"WM_NPORIVA", Value::Number(0)},
-      {"WM_NTOTIVA", Value::Number(0)},
-      {"WM_NDEDACT_1559", Value::Number(0)},
-      {"WM_NUTILIDAD_1560", Value::Number(0)},
-      {"WM_NTABAJUSTE", Value::Number(0)},
-      {"WM_NTABISR", Value::Number(0)},
-      {"WM_NTIPOCA", Value::Number(1)},
-      {"WM_CNOFACT", Value::Text(Blanks(12))},
-      {"WM_DFECPAG", Value::FromDate(today)},
-      {"WM_NADQUI", Value::Number(1)},
-      {"WM_LESCASA", Value::Logical(false)},
-      {"WM_LCALCAS", Value::Logical(land_only)},
-      {"WM_CENTIDAD", Value::Text("Aguascalientes")},
-      {"WM_NTDECLA", Value::Number(1)},
-      {"WM_NCOMP", Value::Number(0)},
-      {"WM_DFDEC", Value::FromDate(today)},
-      {"WM_NMONTANT", Value::Number(0)},
-      {"WM_NMULCORR", Value::Number(0)},
-      {"WM_CCALLEI", Value::Text(Blanks(100))},
-      {"WM_CEXTI", Value::Text(Blanks(5))},
-      {"WM_CINTI", Value::Text(Blanks(5))},
-      {"WM_CCOLI", Value::Text(Blanks(100))},
-      {"WM_CLOCI", Value::Text(Blanks(50))},
-      {"WM_CMUNI", Value::Text(Blanks(50))},
-      {"WM_CENTI", Value::Text(Blanks(50))},
-      {"WM_CCP", Value::Text(Blanks(5))},
-      {"WM_CTELI", Value::Text(Blanks(50))},
+      {names::WM_CTIPOCALCULO, Value::Text(code)},
+      {names::WLYACALCULADO, Value::Logical(false)},
+      {names::WM_DFVENTA, Value::FromDate(today)},
+      {names::WM_NPRECIOVENTA_1525, Value::Number(0)},
+      {names::WM_NVENGRABADOS, Value::Number(1)},
+      {names::WM_LPORCIGUALES, Value::Logical(false)},
+      {names::WM_NVENEXENTOS, Value::Number(0)},
+      {names::WM_NTOTALEX, Value::Number(0)},
+      {names::WM_LCALEX, Value::Logical(false)},
+      {names::WM_NIMPIVA, Value::Number(0)},
+      {names::WM_NPORIVA, Value::Number(0)},
+      {names::WM_NTOTIVA, Value::Number(0)},
+      {names::WM_NDEDACT_1559, Value::Number(0)},
+      {names::WM_NUTILIDAD_1560, Value::Number(0)},
+      {names::WM_NTABAJUSTE, Value::Number(0)},
+      {names::WM_NTABISR, Value::Number(0)},
+      {names::WM_NTIPOCA, Value::Number(1)},
+      {names::WM_CNOFACT, Value::Text(Blanks(12))},
+      {names::WM_DFECPAG, Value::FromDate(today)},
+      {names::WM_NADQUI, Value::Number(1)},
+      {names::WM_LESCASA, Value::Logical(false)},
+      {names::WM_LCALCAS, Value::Logical(land_only)},
+      {names::WM_CENTIDAD, Value::Text("Aguascalientes")},
+      {names::WM_NTDECLA, Value::Number(1)},
+      {names::WM_NCOMP, Value::Number(0)},
+      {names::WM_DFDEC, Value::FromDate(today)},
+      {names::WM_NMONTANT, Value::Number(0)},
+      {names::WM_NMULCORR, Value::Number(0)},
+      {names::WM_CCALLEI, Value::Text(Blanks(100))},
+      {names::WM_CEXTI, Value::Text(Blanks(5))},
+      {names::WM_CINTI, Value::Text(Blanks(5))},
+      {names::WM_CCOLI, Value::Text(Blanks(100))},
+      {names::WM_CLOCI, Value::Text(Blanks(50))},
+      {names::WM_CMUNI, Value::Text(Blanks(50))},
+      {names::WM_CENTI, Value::Text(Blanks(50))},
+      {names::WM_CCP, Value::Text(Blanks(5))},
+      {names::WM_CTELI, Value::Text(Blanks(50))},
   };
 }
 
 std::vector<CutPair> CommonCutPairs() {
-  return {{"WM_CTIPOCALCULO", "WM_CTIPOCA"},  {"WM_NPRECIOVENTA_1525", "WM_NPRECIO"},
-          {"WM_NVENGRABADOS", "WM_NVENGRA"},  {"WM_LPORCIGUALES", "WM_LPORCIG"},
-          {"WM_NVENEXENTOS", "WM_NVENEXE"},   {"WM_NTOTALEX", "WM_NTOTALE"},
-          {"WM_NDEDACT_1559", "WM_NDEDACT"},  {"WM_NUTILIDAD_1560", "WM_NUTILID"},
-          {"WM_NTABAJUSTE", "WM_NTABAJU"},    {"WM_CENTIDAD", "WM_CENTIDA"},
-          {"WM_NMONTANT", "WM_NMONTAN"},      {"WM_NMULCORR", "WM_NMULCOR"}};
+  return {{names::WM_CTIPOCALCULO, names::WM_CTIPOCA},  {names::WM_NPRECIOVENTA_1525, names::WM_NPRECIO},
+          {names::WM_NVENGRABADOS, names::WM_NVENGRA},  {names::WM_LPORCIGUALES, names::WM_LPORCIG},
+          {names::WM_NVENEXENTOS, names::WM_NVENEXE},   {names::WM_NTOTALEX, names::WM_NTOTALE},
+          {names::WM_NDEDACT_1559, names::WM_NDEDACT},  {names::WM_NUTILIDAD_1560, names::WM_NUTILID},
+          {names::WM_NTABAJUSTE, names::WM_NTABAJU},    {names::WM_CENTIDAD, names::WM_CENTIDA},
+          {names::WM_NMONTANT, names::WM_NMONTAN},      {names::WM_NMULCORR, names::WM_NMULCOR}};
 }
 
 void ResetExcessValues(Program& program) {
   store::ValueStore& v = program.values;
-  v.SetNumber("WM_NDIF", 0);
-  v.SetDate("WM_DADQSUP", Date());
-  v.SetNumber("WM_NADQSUP", 0);
-  v.SetDate("WM_DENASUP", Date());
-  v.SetNumber("WM_NENASUP", 0);
-  v.SetNumber("WM_NCONSUP", 0);
+  v.SetNumber(names::WM_NDIF, 0);
+  v.SetDate(names::WM_DADQSUP, Date());
+  v.SetNumber(names::WM_NADQSUP, 0);
+  v.SetDate(names::WM_DENASUP, Date());
+  v.SetNumber(names::WM_NENASUP, 0);
+  v.SetNumber(names::WM_NCONSUP, 0);
 }
 
 void ResetSellers(Program& program, int count, bool equal) {
-  Refill(program, "AuxVen", count < 0 ? 0 : count);
+  Refill(program, aliases::AuxVen, count < 0 ? 0 : count);
   if (equal) SetEqualShares(program, true);
-  if (xbase::Table* t = program.tables.Get("AuxVen")) t->GoTop();
+  if (xbase::Table* t = program.tables.Get(aliases::AuxVen)) t->GoTop();
 }
 
 void SetEqualShares(Program& program, bool equal) {
-  xbase::Table* t = program.tables.Get("AuxVen");
+  xbase::Table* t = program.tables.Get(aliases::AuxVen);
   if (t == nullptr) return;
   int records = 0;
   for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) ++records;
   // With no sellers there is nothing to share (and nothing to divide by).
   const double share = equal && records > 0 ? Round(100.0 / records, 4) : 0;
-  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) t->PutNumber("AProp", share);
+  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) t->PutNumber(fields::AProp, share);
   t->Commit();
   t->GoTop();
 }
 
-void ResetBuyers(Program& program, int count) { Refill(program, "AuxAdq", count < 0 ? 0 : count); }
+void ResetBuyers(Program& program, int count) { Refill(program, aliases::AuxAdq, count < 0 ? 0 : count); }
 
 void RecomputeVat(Program& program) {
   store::ValueStore& v = program.values;
-  v.SetNumber("WM_NTOTIVA", Round(v.GetNumber("WM_NIMPIVA") * (v.GetNumber("WM_NPORIVA") / 100), 2));
+  v.SetNumber(names::WM_NTOTIVA, Round(v.GetNumber(names::WM_NIMPIVA) * (v.GetNumber(names::WM_NPORIVA) / 100), 2));
 }
 
 SaleCase::SaleCase(Program& program, Spec spec) : program_(program), spec_(std::move(spec)) {
@@ -133,19 +136,19 @@ SaleCase::~SaleCase() {
 
 void SaleCase::StartNew() {
   ResetBuyers(program_, 1);
-  Refill(program_, "AuxVen", 1);
-  if (xbase::Table* sellers = program_.tables.Get("AuxVen")) {
-    sellers->PutNumber("AProp", 100);
+  Refill(program_, aliases::AuxVen, 1);
+  if (xbase::Table* sellers = program_.tables.Get(aliases::AuxVen)) {
+    sellers->PutNumber(fields::AProp, 100);
     sellers->Commit();
   }
-  program_.values.SetText("WM_CTIPOCALCULO", spec_.code);
+  program_.values.SetText(names::WM_CTIPOCALCULO, spec_.code);
   store::ValueStore& v = program_.values;
-  if (spec_.land_only && v.GetNumber("WM_NDIF") > 0) {
-    v.SetDate("WM_DFCOMPRATERR", v.GetDate("WM_DADQSUP"));
-    v.SetNumber("WM_NACOSTOCOMPRATERR", v.GetNumber("WM_NADQSUP"));
-    v.SetDate("WM_DFVENTA", v.GetDate("WM_DENASUP"));
-    v.SetDate("WM_DFECPAG", v.GetDate("WM_DENASUP"));
-    v.SetNumber("WM_NPRECIOVENTA_1525", v.GetNumber("WM_NENASUP"));
+  if (spec_.land_only && v.GetNumber(names::WM_NDIF) > 0) {
+    v.SetDate(names::WM_DFCOMPRATERR, v.GetDate(names::WM_DADQSUP));
+    v.SetNumber(names::WM_NACOSTOCOMPRATERR, v.GetNumber(names::WM_NADQSUP));
+    v.SetDate(names::WM_DFVENTA, v.GetDate(names::WM_DENASUP));
+    v.SetDate(names::WM_DFECPAG, v.GetDate(names::WM_DENASUP));
+    v.SetNumber(names::WM_NPRECIOVENTA_1525, v.GetNumber(names::WM_NENASUP));
   }
 }
 
@@ -168,7 +171,7 @@ bool SaleCase::StartFromSaved(const std::string& saved_name) {
       program_.values.Release(pair.second);
     }
   }
-  program_.values.SetLogical("WLYACALCULADO", false);
+  program_.values.SetLogical(names::WLYACALCULADO, false);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/sale/construction_sale.h"
 #include "app/sale/land_sale.h"
 #include "app/saved/calc_files.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 
@@ -27,7 +28,7 @@ SavedRun CalculateSaved(Program& program, const std::string& path, std::string* 
                         const std::function<bool(Program&)>& then) {
   std::string base;
   if (!LoadCalculation(program, CalcFamily::kSale, path, &base)) return SavedRun::kRefused;
-  *code = TrimRight(program.values.GetText("WM_CTIPOCA"));
+  *code = TrimRight(program.values.GetText(names::WM_CTIPOCA));
   const SaleCaseKind* kind = FindSaleCase(*code);
   if (kind == nullptr) return SavedRun::kUnknownCase;
   SaleCase sale(program, kind->spec(*code));

@@ -14,6 +14,9 @@
 #include "app/tax/late_payment.h"
 #include "core/store/value.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -108,27 +111,27 @@ void ImprovementLines(Program& program, DeductionFamily family, std::vector<std:
 // The head of the land sheets, lines 1 to 16.
 std::vector<std::string> LandHead(Program& program, bool with_deductions) {
   const store::ValueStore& v = program.values;
-  const double cost = v.GetNumber("WM_NCOSTOCOMPRATERR_1533");
+  const double cost = v.GetNumber(names::WM_NCOSTOCOMPRATERR_1533);
   std::string cost_line = "Precio de adquisicion:..........................." + Money(cost);
-  if (with_deductions && cost != v.GetNumber("WM_NACOSTOCOMPRATERR")) cost_line += "(se convirio a pesos)";
+  if (with_deductions && cost != v.GetNumber(names::WM_NACOSTOCOMPRATERR)) cost_line += "(se convirio a pesos)";
 
   std::vector<std::string> out = {
       Blanks(10) + "I.S.R. POR ENAJENACION DE SOLO TERRENO",
       Repeat('=', 67),
       "[DATOS DE COMPRA-VENTA]",
-      "Fecha de enajenacion:............................" + Day(v.GetDate("WM_DFVENTA")),
-      "Precio de enajenacion:..........................." + Money(v.GetNumber("WM_NPRECIOVENTA_1525")),
-      "Fecha de adquisicion:............................" + Day(v.GetDate("WM_DFCOMPRATERR")),
+      "Fecha de enajenacion:............................" + Day(v.GetDate(names::WM_DFVENTA)),
+      "Precio de enajenacion:..........................." + Money(v.GetNumber(names::WM_NPRECIOVENTA_1525)),
+      "Fecha de adquisicion:............................" + Day(v.GetDate(names::WM_DFCOMPRATERR)),
       cost_line,
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber("WM_NFACAJUTERR")),
-      InpcLine(v.GetNumber("WM_NINPCVENTATERR"), v.GetNumber("WM_NINPCCOMPRATERR"), v.GetNumber("WM_NFACINPCTERR")),
+      kAdjustmentLabel + Factor(v.GetNumber(names::WM_NFACAJUTERR)),
+      InpcLine(v.GetNumber(names::WM_NINPCVENTATERR), v.GetNumber(names::WM_NINPCCOMPRATERR), v.GetNumber(names::WM_NFACINPCTERR)),
   };
   if (!with_deductions) out.push_back("");
-  out.push_back(kBestFactorLabel + Factor(v.GetNumber("WM_NMEJORFACTORTERR_1527")));
-  out.push_back("Costo actualzado del terreno....................." + Money(v.GetNumber("WM_NCTOACTTERR_1534")));
-  out.push_back(v.GetLogical("WLSETOMOEL10TERR") ? "Se tomo el 10% del precio de enajenacion" : " ");
+  out.push_back(kBestFactorLabel + Factor(v.GetNumber(names::WM_NMEJORFACTORTERR_1527)));
+  out.push_back("Costo actualzado del terreno....................." + Money(v.GetNumber(names::WM_NCTOACTTERR_1534)));
+  out.push_back(v.GetLogical(names::WLSETOMOEL10TERR) ? "Se tomo el 10% del precio de enajenacion" : " ");
   out.push_back(Repeat('-', 67));
   return out;
 }
@@ -140,23 +143,23 @@ std::vector<std::string> ConstructionHead(Program& program, bool with_deductions
       Blanks(10) + "I.S.R. POR ENAJENACION DE SOLO CONSTRUCCION",
       Repeat('=', 67),
       "[DATOS DE COMPRA-VENTA]",
-      "Fecha de enajenacion:............................" + Day(v.GetDate("WM_DFVENTA")),
-      "Precio de enajenacion:..........................." + Money(v.GetNumber("WM_NPRECIOVENTA_1525")),
-      "Fecha de adquisicion:............................" + Day(v.GetDate("WM_DCFCOMPRACONST")),
-      "Precio de adquisicion:..........................." + Money(v.GetNumber("WM_NCCOSTOCOMPRACONST_1535")),
-      "Costo depreciado:................................" + Money(v.GetNumber("WM_NCCTODEPCONST")),
-      "No. de Años de la depreciacion..................." + Count(v.GetNumber("WM_NCANDEPCONST")),
+      "Fecha de enajenacion:............................" + Day(v.GetDate(names::WM_DFVENTA)),
+      "Precio de enajenacion:..........................." + Money(v.GetNumber(names::WM_NPRECIOVENTA_1525)),
+      "Fecha de adquisicion:............................" + Day(v.GetDate(names::WM_DCFCOMPRACONST)),
+      "Precio de adquisicion:..........................." + Money(v.GetNumber(names::WM_NCCOSTOCOMPRACONST_1535)),
+      "Costo depreciado:................................" + Money(v.GetNumber(names::WM_NCCTODEPCONST)),
+      "No. de Años de la depreciacion..................." + Count(v.GetNumber(names::WM_NCANDEPCONST)),
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber("WM_NCFACAJUCONST")),
-      InpcLine(v.GetNumber("WM_NCINPCVENTACONST"), v.GetNumber("WM_NCINPCCOMPRACONST"),
-               v.GetNumber("WM_NCFACINPCCONST")),
+      kAdjustmentLabel + Factor(v.GetNumber(names::WM_NCFACAJUCONST)),
+      InpcLine(v.GetNumber(names::WM_NCINPCVENTACONST), v.GetNumber(names::WM_NCINPCCOMPRACONST),
+               v.GetNumber(names::WM_NCFACINPCCONST)),
       (with_deductions ? "Factor de actualizacion correspondient..........." : kBestFactorLabel) +
-          Factor(v.GetNumber("WM_NCMEJORFACTORCONST_1530")),
+          Factor(v.GetNumber(names::WM_NCMEJORFACTORCONST_1530)),
       (with_deductions ? "Costo actualzado de la Construccion.............."
                        : "Costo actualzado del Construccion................") +
-          Money(v.GetNumber("WM_NCCTOACTCONST_1538")),
-      v.GetLogical("WLSETOMOEL10CONST") ? "Se tomo el 10% del precio de enajenacion" : " ",
+          Money(v.GetNumber(names::WM_NCCTOACTCONST_1538)),
+      v.GetLogical(names::WLSETOMOEL10CONST) ? "Se tomo el 10% del precio de enajenacion" : " ",
       Repeat('-', 67),
   };
   return out;
@@ -170,9 +173,9 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& lines)
 
 std::string SalePageHeader(Program& program) {
   double numero = 0;
-  if (xbase::Table* params = program.tables.Get("Params"); params != nullptr && params->GoTop().ok() && !params->Eof())
-    numero = params->GetNumber("Numero");
-  return "Lic. " + Trim(program.values.GetText("W_CNOMBRE")) + "  Notario Publico No. " + FormatPicture(numero, "9999");
+  if (xbase::Table* params = program.tables.Get(aliases::Params); params != nullptr && params->GoTop().ok() && !params->Eof())
+    numero = params->GetNumber(fields::Numero);
+  return "Lic. " + Trim(program.values.GetText(names::W_CNOMBRE)) + "  Notario Publico No. " + FormatPicture(numero, "9999");
 }
 
 std::string InpcLine(double sale_index, double acquisition_index, double factor) {
@@ -193,21 +196,21 @@ std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily famil
 
 std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options) {
   const store::ValueStore& v = program.values;
-  const double gain = v.GetNumber("WM_NUTILIDAD_1560");
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
-  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
-  const Date sale = v.GetDate("WM_DFVENTA");
-  const Date payment = v.GetDate("WM_DFECPAG");
+  const double gain = v.GetNumber(names::WM_NUTILIDAD_1560);
+  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
+  const int type = static_cast<int>(v.GetNumber(names::WM_NTIPOCA));
+  const Date sale = v.GetDate(names::WM_DFVENTA);
+  const Date payment = v.GetDate(names::WM_DFECPAG);
   // A payment in a later month of the sale's year or of a later one; a
   // January payment after a December sale does not count.
   const bool late = payment.month() > sale.month() && payment.year() >= sale.year();
 
   std::vector<std::string> out = {
-      "Total de deducciones actualizadas................" + Money(v.GetNumber("WM_NDEDACT_1559")),
+      "Total de deducciones actualizadas................" + Money(v.GetNumber(names::WM_NDEDACT_1559)),
       (gain > 0 ? "Utilidad........................................."
                 : "Perdida..........................................") +
           Money(gain),
-      "Numero de enajenantes............................" + Count(v.GetNumber("WM_NVENGRABADOS")),
+      "Numero de enajenantes............................" + Count(v.GetNumber(names::WM_NVENGRABADOS)),
       options.years_label + Count(v.GetNumber(options.years_value)),
       "",
   };
@@ -223,7 +226,7 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
       break;
   }
 
-  xbase::Table* sellers = program.tables.Get("AuxVen");
+  xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
   // Walks the sellers in record order, calling each(record number).
   auto each_seller = [&](auto&& each) {
     if (sellers == nullptr) return;
@@ -233,20 +236,20 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
 
   double total_tax = 0;
   each_seller([&](uint32_t recno) {
-    const double share = sellers->GetNumber("AProp");
+    const double share = sellers->GetNumber(fields::AProp);
     double base = 0, tax = 0;
     if (type == 2 || type == 3) {
       base = (type == 2 ? price : gain) * share / 100;
-      tax = sellers->GetNumber("EImporTa");
+      tax = sellers->GetNumber(fields::EImporTa);
       total_tax += tax;
     } else {
-      base = sellers->GetNumber("DGanAcum");
-      tax = sellers->GetNumber("EImporTa") * sellers->GetNumber("CAnios");
-      total_tax += sellers->GetNumber("FPagoPro");
+      base = sellers->GetNumber(fields::DGanAcum);
+      tax = sellers->GetNumber(fields::EImporTa) * sellers->GetNumber(fields::CAnios);
+      total_tax += sellers->GetNumber(fields::FPagoPro);
     }
     out.push_back(Count(recno) + Blanks(5) + FormatPicture(share, kShare) + Blanks(9) + Money(base) + Blanks(7) +
-                  Money(tax) + " " + FormatPicture(sellers->GetNumber("MontoGIva"), kVatAmount) + " " +
-                  FormatPicture(sellers->GetNumber("ImpIva"), kVatAmount));
+                  Money(tax) + " " + FormatPicture(sellers->GetNumber(fields::MontoGIva), kVatAmount) + " " +
+                  FormatPicture(sellers->GetNumber(fields::ImpIva), kVatAmount));
   });
   out.push_back("");
   out.push_back(Repeat('-', 67));
@@ -256,10 +259,10 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
 
   double total_a154b = 0, total_state = 0, total_federal = 0;
   each_seller([&](uint32_t recno) {
-    const double a154b = sellers->GetNumber("A154B");
-    const double state = sellers->GetNumber("EntFed");
-    const double federal = sellers->GetNumber("Federacion");
-    out.push_back(Count(recno) + Blanks(5) + Money(sellers->GetNumber("Ganancia")) + Blanks(5) + Money(a154b) +
+    const double a154b = sellers->GetNumber(fields::A154B);
+    const double state = sellers->GetNumber(fields::EntFed);
+    const double federal = sellers->GetNumber(fields::Federacion);
+    out.push_back(Count(recno) + Blanks(5) + Money(sellers->GetNumber(fields::Ganancia)) + Blanks(5) + Money(a154b) +
                   Blanks(7) + Money(state) + Blanks(5) + Money(federal));
     total_a154b += a154b;
     if (!late) {
@@ -294,7 +297,7 @@ Sheet LandSheet(Program& program, bool with_deductions) {
   sheet.page_header = SalePageHeader(program);
   Append(sheet.lines, LandHead(program, with_deductions));
   if (with_deductions) Append(sheet.lines, DeductionsBlock(program, DeductionFamily::kLand));
-  ResultBlockOptions options{"WM_NANIOSTERR_1526", kYearsLabel};
+  ResultBlockOptions options{names::WM_NANIOSTERR_1526, kYearsLabel};
   if (with_deductions) options.years_label = "Numero de años transcurridos...........";
   Append(sheet.lines, ResultBlock(program, options));
   return sheet;
@@ -309,7 +312,7 @@ Sheet ConstructionSheet(Program& program, bool with_deductions) {
   sheet.page_header = SalePageHeader(program);
   Append(sheet.lines, ConstructionHead(program, with_deductions));
   if (with_deductions) Append(sheet.lines, DeductionsBlock(program, DeductionFamily::kConstruction));
-  Append(sheet.lines, ResultBlock(program, {"WM_NCANIOSCONST_1526", kYearsLabel}));
+  Append(sheet.lines, ResultBlock(program, {names::WM_NCANIOSCONST_1526, kYearsLabel}));
   return sheet;
 }
 

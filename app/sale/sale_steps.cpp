@@ -8,6 +8,9 @@
 #include "app/tax/tariff154.h"
 #include "core/store/program_values.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 
@@ -44,8 +47,8 @@ bool SaleWithinEdition(Program& program, Date sale) {
 }
 
 void ApplyNonTaxed(store::ValueStore& values, const char* name) {
-  const double percent = values.GetNumber("WM_NTOTALEX");
-  if (percent != 0 && !values.GetLogical("WM_LCALEX")) {
+  const double percent = values.GetNumber(names::WM_NTOTALEX);
+  if (percent != 0 && !values.GetLogical(names::WM_LCALEX)) {
     values.SetNumber(name, Round(values.GetNumber(name) * (100 - percent) / 100, 2));
   }
 }
@@ -72,16 +75,16 @@ double AddFamilyDeductions(Program& program, DeductionFamily family, double cost
 
 void ShareAmongSellers(Program& program, const SellerShares& s) {
   const store::ValueStore& v = program.values;
-  xbase::Table* sellers = program.tables.Get("AuxVen");
+  xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
   if (sellers == nullptr) return;
-  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
-  const bool equal = v.GetLogical("WM_LPORCIGUALES");
-  const double count = v.GetNumber("WM_NVENGRABADOS");
+  const int type = static_cast<int>(v.GetNumber(names::WM_NTIPOCA));
+  const bool equal = v.GetLogical(names::WM_LPORCIGUALES);
+  const double count = v.GetNumber(names::WM_NVENGRABADOS);
   // Equal shares with no sellers counted has nothing to divide: each seller
   // then takes its own share.
   const bool by_count = equal && count != 0;
   for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
-    const double p = sellers->GetNumber("AProp") / 100;
+    const double p = sellers->GetNumber(fields::AProp) / 100;
     const double own_gain = by_count ? Round(s.gain / count, 2) : Round(s.gain * p, 2);
     const double base = type == 2 ? (by_count ? Round(s.price / count, 2) : Round(s.price * p, 2)) : own_gain;
     const double per_year = Round(base / s.years, 2);
@@ -100,19 +103,19 @@ void ShareAmongSellers(Program& program, const SellerShares& s) {
     const double art154b = Round(share_gain * 0.05, 2);
     const double state = art154b > payment ? payment : art154b;
     const double federation = payment - state < 0 ? 0 : payment - state;
-    sellers->PutNumber("BGanGrav", base);
-    sellers->PutNumber("CAnios", s.years);
-    sellers->PutNumber("DGanAcum", per_year);
-    sellers->PutNumber("EImporTa", tax);
-    sellers->PutNumber("FPagoPro", payment);
-    sellers->PutNumber("MontoGIva", Round(v.GetNumber("WM_NIMPIVA") * p, 2));
-    sellers->PutNumber("ImpIva", Round(v.GetNumber("WM_NTOTIVA") * p, 2));
-    sellers->PutNumber("ContraPre", Round(s.consideration * p, 2));
-    sellers->PutNumber("DedAct", Round(s.deductions * p, 2));
-    sellers->PutNumber("Ganancia", share_gain);
-    sellers->PutNumber("A154B", art154b);
-    sellers->PutNumber("EntFed", state);
-    sellers->PutNumber("Federacion", federation);
+    sellers->PutNumber(fields::BGanGrav, base);
+    sellers->PutNumber(fields::CAnios, s.years);
+    sellers->PutNumber(fields::DGanAcum, per_year);
+    sellers->PutNumber(fields::EImporTa, tax);
+    sellers->PutNumber(fields::FPagoPro, payment);
+    sellers->PutNumber(fields::MontoGIva, Round(v.GetNumber(names::WM_NIMPIVA) * p, 2));
+    sellers->PutNumber(fields::ImpIva, Round(v.GetNumber(names::WM_NTOTIVA) * p, 2));
+    sellers->PutNumber(fields::ContraPre, Round(s.consideration * p, 2));
+    sellers->PutNumber(fields::DedAct, Round(s.deductions * p, 2));
+    sellers->PutNumber(fields::Ganancia, share_gain);
+    sellers->PutNumber(fields::A154B, art154b);
+    sellers->PutNumber(fields::EntFed, state);
+    sellers->PutNumber(fields::Federacion, federation);
   }
   sellers->Commit();
 }

@@ -9,6 +9,8 @@
 #include "core/base/text.h"
 #include "core/store/value_file.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -47,7 +49,7 @@ bool Save(Program& program, CalcFamily family) {
     program.ui.Warning("Nombre invalido");
     return false;
   }
-  if (!program.values.GetLogical("WLYACALCULADO")) {
+  if (!program.values.GetLogical(names::WLYACALCULADO)) {
     program.ui.Warning("No se ha efectuado calculo");
     return false;
   }
@@ -90,7 +92,7 @@ void Open(Program& program, CalcFamily family) {
   std::string chosen = ChooseCalcFile(program, family, FileChoice::Purpose::kOpen);
   std::string base;
   if (!LoadCalculation(program, family, chosen, &base)) return;
-  const store::Value* code = program.values.Find("WM_CTIPOCA");
+  const store::Value* code = program.values.Find(names::WM_CTIPOCA);
   if (code == nullptr || !code->is_text()) return;
   for (const std::string& screen : FamilyInfo(family).screens) {
     if (!TextEquals(code->text(), screen)) continue;
@@ -137,12 +139,12 @@ bool LoadCalculation(Program& program, CalcFamily family, const std::string& cho
 
 const CalcFamilyInfo& FamilyInfo(CalcFamily family) {
   static const CalcFamilyInfo sale{
-      ".MEC", "WM", "Calculos | *.MEC |", "E.dbf", "AuxVen", "A.dbf", "AuxAdq",
+      ".MEC", "WM", "Calculos | *.MEC |", "E.dbf", aliases::AuxVen, "A.dbf", aliases::AuxAdq,
       {"SoloTerrenoSin", "SoloTerrenoCon", "SoloConstruccionSin", "SoloConstruccionCon",
        "TerrConstMisma8020Sin", "TerrConstMisma8020Con", "TerrConstMismaSin", "TerrConstMismaCon",
        "TerrConstSin", "TerrConstCon"}};
   static const CalcFamilyInfo acquisition{
-      ".MED", "WM_", "Calculos | *.MED |", "AE.dbf", "AuxVenA", "AA.dbf", "AuxAdqA",
+      ".MED", "WM_", "Calculos | *.MED |", "AE.dbf", aliases::AuxVenA, "AA.dbf", aliases::AuxAdqA,
       {"Donacion", "Prescripcion", "ConstMej", "Art153", "Art189", "Art190"}};
   return family == CalcFamily::kSale ? sale : acquisition;
 }

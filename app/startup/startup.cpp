@@ -11,6 +11,9 @@
 #include "core/store/program_values.h"
 #include "app/reference/minimum_wage.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -36,29 +39,29 @@ Status CreateWithOneRecord(Program& program, const store::TableSpec& spec,
 // working folder at "datos". The working folder in force is always the
 // computed one: the 40-character field may be too short for a long path.
 Status PrepareStartupRecord(Program& program) {
-  const store::TableSpec& spec = *store::FindTable("Inicia");
+  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
   VADREL_RETURN_IF_ERROR(CreateWithOneRecord(program, spec, [&](Table& t) {
-    VADREL_RETURN_IF_ERROR(t.PutString("NomEmpresa", "Morvane"));
-    VADREL_RETURN_IF_ERROR(t.PutString("DirTrabajo", program.program_folder));
-    return t.PutString("UrlActua", DefaultUpdateUrl());
+    VADREL_RETURN_IF_ERROR(t.PutString(fields::NomEmpresa, "Morvane"));
+    VADREL_RETURN_IF_ERROR(t.PutString(fields::DirTrabajo, program.program_folder));
+    return t.PutString(fields::UrlActua, DefaultUpdateUrl());
   }));
   VADREL_RETURN_IF_ERROR(OpenStartupRecord(program));
-  Table& inicia = *program.tables.Get("Inicia");
+  Table& inicia = *program.tables.Get(aliases::Inicia);
   VADREL_RETURN_IF_ERROR(inicia.GoTop());
   if (!inicia.Eof()) {
-    VADREL_RETURN_IF_ERROR(inicia.PutString("DirTrabajo", program.working_folder));
+    VADREL_RETURN_IF_ERROR(inicia.PutString(fields::DirTrabajo, program.working_folder));
     VADREL_RETURN_IF_ERROR(inicia.Commit());
   }
-  program.values.SetText("W_CNOMEMP", inicia.GetString("NomEmpresa"));
-  program.values.SetText("W_CDIRTRABAJO", program.working_folder);
+  program.values.SetText(names::W_CNOMEMP, inicia.GetString(fields::NomEmpresa));
+  program.values.SetText(names::W_CDIRTRABAJO, program.working_folder);
   return Status::Ok();
 }
 
 void ReadNotary(Program& program) {
-  Table* params = program.tables.Get("Params");
+  Table* params = program.tables.Get(aliases::Params);
   if (params == nullptr || !params->GoTop().ok()) return;
-  program.values.SetText("W_CNOMBRE", ToUpperEs(Trim(params->GetString("Nombre"))));
-  program.values.SetNumber("W_NNUMNOTA", params->GetNumber("Numero"));
+  program.values.SetText(names::W_CNOMBRE, ToUpperEs(Trim(params->GetString(fields::Nombre))));
+  program.values.SetNumber(names::W_NNUMNOTA, params->GetNumber(fields::Numero));
 }
 
 bool Fail(Program& program, const Status& st) {
@@ -86,7 +89,7 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   if (!st.ok()) return Fail(program, st);
   program.tables.set_default_folder(program.working_folder);
 
-  st = CreateWithOneRecord(program, *store::FindTable("reporte"), nullptr);
+  st = CreateWithOneRecord(program, *store::FindTable(aliases::reporte), nullptr);
   if (st.ok()) st = CreateMissingTables(program);
   if (!st.ok()) return Fail(program, st);
   if (!OpenAllTables(program)) {

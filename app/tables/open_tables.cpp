@@ -6,6 +6,7 @@
 #include "app/messages/error_messages.h"
 #include "app/tables/table_files.h"
 #include "core/store/catalog.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -19,13 +20,13 @@ struct OpenStep {
 };
 
 constexpr OpenStep kOpenSteps[] = {
-    {"Params", ShareMode::kShared, false},    {"Tablas", ShareMode::kShared, true},
-    {"Con_Tab", ShareMode::kShared, true},    {"TCongres", ShareMode::kShared, true},
-    {"Con_TCon", ShareMode::kShared, true},   {"TIndices", ShareMode::kShared, true},
-    {"AuxVen", ShareMode::kExclusive, false}, {"AuxAdq", ShareMode::kExclusive, false},
-    {"AuxVenA", ShareMode::kExclusive, false}, {"AuxAdqA", ShareMode::kExclusive, false},
-    {"SalMin", ShareMode::kShared, false},    {"reporte", ShareMode::kShared, false},
-    {"F15CAgs", ShareMode::kExclusive, true}, {"Presup", ShareMode::kExclusive, true},
+    {aliases::Params, ShareMode::kShared, false},    {aliases::Tablas, ShareMode::kShared, true},
+    {aliases::Con_Tab, ShareMode::kShared, true},    {aliases::TCongres, ShareMode::kShared, true},
+    {aliases::Con_TCon, ShareMode::kShared, true},   {aliases::TIndices, ShareMode::kShared, true},
+    {aliases::AuxVen, ShareMode::kExclusive, false}, {aliases::AuxAdq, ShareMode::kExclusive, false},
+    {aliases::AuxVenA, ShareMode::kExclusive, false}, {aliases::AuxAdqA, ShareMode::kExclusive, false},
+    {aliases::SalMin, ShareMode::kShared, false},    {aliases::reporte, ShareMode::kShared, false},
+    {aliases::F15CAgs, ShareMode::kExclusive, true}, {aliases::Presup, ShareMode::kExclusive, true},
 };
 
 // Attaches the table's index; one that is missing or damaged is rebuilt
@@ -45,7 +46,7 @@ Status AttachOrRebuild(Program& program, xbase::Table& table, const store::Table
 }  // namespace
 
 Status OpenStartupRecord(Program& program) {
-  const store::TableSpec& spec = *store::FindTable("Inicia");
+  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
   return program.tables.Use(CatalogPath(program, spec), spec.alias, ShareMode::kShared);
 }
 

@@ -7,6 +7,7 @@
 #include "app/tables/table_files.h"
 #include "core/store/catalog.h"
 #include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -19,13 +20,13 @@ struct RebuildStep {
 };
 
 constexpr RebuildStep kRebuildSteps[] = {
-    {"Tablas", "Tablas", 2, "ERROR EN EL PROCESO TABLAS"},
-    {"Con_Tab", "Con_Tab", 1, "ERROR EN EL PROCESO CON_TAB"},
-    {"TCongres", "TCongres", 2, "ERROR EN EL PROCESO TCONGRES"},
-    {"Con_TCon", "Con_TCon", 3, "ERROR EN EL PROCESO CON_TCON"},
-    {"TIndices", "TIndices", 3, "ERROR EN EL PROCESO TINDICES"},
-    {"F15CAgs", "F15CAgs", 3, "ERROR EN EL PROCESO F15CAgs"},
-    {"Presup", "Presup", 3, "ERROR EN EL PROCESO PRESUP"},
+    {aliases::Tablas, aliases::Tablas, 2, "ERROR EN EL PROCESO TABLAS"},
+    {aliases::Con_Tab, aliases::Con_Tab, 1, "ERROR EN EL PROCESO CON_TAB"},
+    {aliases::TCongres, aliases::TCongres, 2, "ERROR EN EL PROCESO TCONGRES"},
+    {aliases::Con_TCon, aliases::Con_TCon, 3, "ERROR EN EL PROCESO CON_TCON"},
+    {aliases::TIndices, aliases::TIndices, 3, "ERROR EN EL PROCESO TINDICES"},
+    {aliases::F15CAgs, aliases::F15CAgs, 3, "ERROR EN EL PROCESO F15CAgs"},
+    {aliases::Presup, aliases::Presup, 3, "ERROR EN EL PROCESO PRESUP"},
 };
 
 bool HasCdxExtension(const std::string& name) {

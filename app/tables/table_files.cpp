@@ -4,6 +4,8 @@
 #include "app/tables/table_files.h"
 
 #include "core/xbase/table.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -71,23 +73,23 @@ Status BuildCatalogTags(Table& table, const TableSpec& spec, const std::function
 
 Status CreateMissingTables(Program& program) {
   VADREL_RETURN_IF_ERROR(program.tables.CloseAll());
-  for (const char* alias : {"Params", "Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "SalMin",
-                            "AuxVen", "AuxAdqA", "AuxAdq", "AuxVenA"}) {
+  for (const char* alias : {aliases::Params, aliases::Tablas, aliases::Con_Tab, aliases::TCongres, aliases::Con_TCon, aliases::TIndices, aliases::SalMin,
+                            aliases::AuxVen, aliases::AuxAdqA, aliases::AuxAdq, aliases::AuxVenA}) {
     const TableSpec& spec = *store::FindTable(alias);
     if (Exists(program, CatalogPath(program, spec))) continue;
     std::function<Status(Table&)> fill;
-    if (spec.alias == "Params") fill = AppendBlank;
-    if (spec.alias == "SalMin") {
+    if (spec.alias == aliases::Params) fill = AppendBlank;
+    if (spec.alias == aliases::SalMin) {
       fill = [](Table& t) {
         VADREL_RETURN_IF_ERROR(t.Append());
-        VADREL_RETURN_IF_ERROR(t.PutNumber("Zona", 3));
-        return t.PutNumber("C", 56.70);
+        VADREL_RETURN_IF_ERROR(t.PutNumber(fields::Zona, 3));
+        return t.PutNumber(fields::C, 56.70);
       };
     }
     VADREL_RETURN_IF_ERROR(CreateTable(program, spec, fill));
   }
-  VADREL_RETURN_IF_ERROR(Recreate(program, *store::FindTable("F15CAgs"), nullptr));
-  return Recreate(program, *store::FindTable("Presup"), AppendBlank);
+  VADREL_RETURN_IF_ERROR(Recreate(program, *store::FindTable(aliases::F15CAgs), nullptr));
+  return Recreate(program, *store::FindTable(aliases::Presup), AppendBlank);
 }
 
 }  // namespace vadrel::app

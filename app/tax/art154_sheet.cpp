@@ -11,6 +11,9 @@
 #include "core/base/picture.h"
 #include "app/tax/tariff154.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -33,12 +36,12 @@ std::string Art154TableEntry(int numero, Date vigencia) {
 
 std::vector<Art154TableChoice> Art154TableList(Program& program) {
   std::vector<Art154TableChoice> list;
-  xbase::Table* headers = program.tables.Get("Tablas");
+  xbase::Table* headers = program.tables.Get(aliases::Tablas);
   if (headers == nullptr) return list;
   headers->SetOrder("numero");
   for (Status st = headers->GoTop(); st.ok() && !headers->Eof(); st = headers->Skip(1)) {
-    const int numero = static_cast<int>(headers->GetNumber("Numero"));
-    const Date vigencia = headers->GetDate("Vigencia");
+    const int numero = static_cast<int>(headers->GetNumber(fields::Numero));
+    const Date vigencia = headers->GetDate(fields::Vigencia);
     list.push_back({numero, vigencia, Art154TableEntry(numero, vigencia)});
   }
   headers->GoTop();
@@ -46,7 +49,7 @@ std::vector<Art154TableChoice> Art154TableList(Program& program) {
 }
 
 Date Art154EntryDate(Program& program, const std::string& entry, Date fallback) {
-  xbase::Table* headers = program.tables.Get("Tablas");
+  xbase::Table* headers = program.tables.Get(aliases::Tablas);
   if (headers == nullptr) return fallback;
   const int numero = std::atoi(entry.substr(0, 4).c_str());
   char key[16];
@@ -54,28 +57,28 @@ Date Art154EntryDate(Program& program, const std::string& entry, Date fallback) 
   headers->SetOrder("numero");
   bool found = false;
   if (!headers->Seek(key, false, &found).ok() || !found) return fallback;
-  return headers->GetDate("Vigencia");
+  return headers->GetDate(fields::Vigencia);
 }
 
 double Art154Compute(Program& program, Date date) {
-  const double amount = program.values.GetNumber("WNINGGRAV");
+  const double amount = program.values.GetNumber(names::WNINGGRAV);
   if (amount > 0) {
     ApplyArt154Tariff(program, amount, date);
   } else {
-    program.values.SetNumber("WNIMPUESTO", 0);
+    program.values.SetNumber(names::WNIMPUESTO, 0);
   }
-  return program.values.GetNumber("WNIMPUESTO");
+  return program.values.GetNumber(names::WNIMPUESTO);
 }
 
 Art154Figures Art154FiguresFrom(const store::ValueStore& values) {
   Art154Figures f;
-  f.amount = values.GetNumber("WNINGGRAV");
-  f.lower_limit = values.GetNumber("WNLIMITEINFERIOR");
-  f.excess = values.GetNumber("WNEXEDENTELIMITE");
-  f.percentage = values.GetNumber("WNPORCENTAJE");
-  f.marginal = values.GetNumber("WNIMARGINAL");
-  f.quota = values.GetNumber("WNCUOTA");
-  f.tax = values.GetNumber("WNIMPUESTO");
+  f.amount = values.GetNumber(names::WNINGGRAV);
+  f.lower_limit = values.GetNumber(names::WNLIMITEINFERIOR);
+  f.excess = values.GetNumber(names::WNEXEDENTELIMITE);
+  f.percentage = values.GetNumber(names::WNPORCENTAJE);
+  f.marginal = values.GetNumber(names::WNIMARGINAL);
+  f.quota = values.GetNumber(names::WNCUOTA);
+  f.tax = values.GetNumber(names::WNIMPUESTO);
   return f;
 }
 

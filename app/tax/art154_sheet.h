@@ -10,13 +10,14 @@
 #include "core/base/date.h"
 #include "core/store/value_store.h"
 #include "app/program/program.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 
 // The values the calculation screen declares while it is open (all 0).
-inline constexpr const char* kArt154Values[] = {"WNINGGRAV",   "WNLIMITEINFERIOR", "WNEXEDENTELIMITE",
-                                                "WNPORCENTAJE", "WNIMARGINAL",      "WNCUOTA",
-                                                "WNIMPUESTO"};
+inline constexpr const char* kArt154Values[] = {names::WNINGGRAV,   names::WNLIMITEINFERIOR, names::WNEXEDENTELIMITE,
+                                                names::WNPORCENTAJE, names::WNIMARGINAL,      names::WNCUOTA,
+                                                names::WNIMPUESTO};
 
 // The print job's name of the sheet.
 inline constexpr const char* kArt154SheetTitle = "Cálculo de ISR";

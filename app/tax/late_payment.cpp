@@ -13,6 +13,8 @@
 #include "core/base/text.h"
 #include "core/store/catalog.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -33,7 +35,7 @@ std::string Year4(int year) {
 // locked; the locks this reader took are released when it goes.
 class IndexReader {
  public:
-  explicit IndexReader(Program& program) : program_(program), table_(program.tables.Get("TIndices")) {
+  explicit IndexReader(Program& program) : program_(program), table_(program.tables.Get(aliases::TIndices)) {
     if (table_ != nullptr) table_->SetOrder("Anio");
   }
   ~IndexReader() {
@@ -101,18 +103,18 @@ std::string IndexText(int month, int year, double index) {
 
 void CreateLatePaymentValues(Program& program) {
   store::ValueStore& v = program.values;
-  v.SetNumber("WNCANTIDAD", 0);
-  v.SetDate("WDFINI", Today());
-  v.SetDate("WDFFIN", Today());
-  v.SetNumber("WNFACT", 0);
-  v.SetNumber("WNCANACT", 0);
-  v.SetNumber("WNINTERES", 0);
-  v.SetText("WVAR1", "");
-  v.SetText("WVAR2", "");
+  v.SetNumber(names::WNCANTIDAD, 0);
+  v.SetDate(names::WDFINI, Today());
+  v.SetDate(names::WDFFIN, Today());
+  v.SetNumber(names::WNFACT, 0);
+  v.SetNumber(names::WNCANACT, 0);
+  v.SetNumber(names::WNINTERES, 0);
+  v.SetText(names::WVAR1, "");
+  v.SetText(names::WVAR2, "");
 }
 
 void DiscardLatePaymentValues(Program& program) {
-  for (const char* name : {"WNCANTIDAD", "WDFINI", "WDFFIN", "WNFACT", "WNCANACT", "WNINTERES", "WVAR1", "WVAR2"})
+  for (const char* name : {names::WNCANTIDAD, names::WDFINI, names::WDFFIN, names::WNFACT, names::WNCANACT, names::WNINTERES, names::WVAR1, names::WVAR2})
     program.values.Release(name);
 }
 
@@ -132,7 +134,7 @@ double UpdateFactorBetween(Program& program, const std::string& mode, Date earli
   previous(year1, month1);
   if (!reader.Year(year1, kNoTable)) return 0;
   const double older = reader.Inpc(month1);
-  program.values.SetText("WVAR1", IndexText(month1, year1, older));
+  program.values.SetText(names::WVAR1, IndexText(month1, year1, older));
 
   // The more recent index: the later date's month for an appraisal, the
   // month before it for a payment; when that one is not published yet, the
@@ -147,7 +149,7 @@ double UpdateFactorBetween(Program& program, const std::string& mode, Date earli
     if (year2 != year_before && !reader.Year(year2, kNoTable)) return 0;
     recent = reader.Inpc(month2);
   }
-  program.values.SetText("WVAR2", IndexText(month2, year2, recent));
+  program.values.SetText(names::WVAR2, IndexText(month2, year2, recent));
 
   const double ratio = older == 0 ? 0 : recent / older;
   double factor = CutToFourDecimals(ratio);
@@ -159,7 +161,7 @@ double UpdateFactorBetween(Program& program, const std::string& mode, Date earli
 double UpdateLatePayment(Program& program, double amount, Date due, Date payment) {
   const Date earlier = due.year() < 1990 ? Date::FromYmd(1990, 1, due.day()) : due;
   const double factor = UpdateFactorBetween(program, "ACTUAL", earlier, payment);
-  program.values.SetNumber("WNFACT", factor);
+  program.values.SetNumber(names::WNFACT, factor);
   return Round(factor * amount, 2);
 }
 
@@ -187,17 +189,17 @@ double LatePaymentSurcharges(Program& program, bool /*print*/, Date due, Date pa
 
 LatePayment CalculateLatePayment(Program& program) {
   store::ValueStore& v = program.values;
-  const Date due = v.GetDate("WDFINI");
-  const Date payment = v.GetDate("WDFFIN");
+  const Date due = v.GetDate(names::WDFINI);
+  const Date payment = v.GetDate(names::WDFFIN);
   LatePayment r;
-  r.updated = UpdateLatePayment(program, v.GetNumber("WNCANTIDAD"), due, payment);
-  r.factor = v.GetNumber("WNFACT");
+  r.updated = UpdateLatePayment(program, v.GetNumber(names::WNCANTIDAD), due, payment);
+  r.factor = v.GetNumber(names::WNFACT);
   bool failed = false;
   r.rate_sum = LatePaymentSurcharges(program, false, due, payment, &failed);
   r.surcharges = Round(r.updated * (r.rate_sum / 100), 2);
   r.refused = r.factor == 0 || failed;
-  v.SetNumber("WNCANACT", r.updated);
-  v.SetNumber("WNINTERES", r.surcharges);
+  v.SetNumber(names::WNCANACT, r.updated);
+  v.SetNumber(names::WNINTERES, r.surcharges);
   return r;
 }
 
@@ -214,12 +216,12 @@ std::string LastMonthBegun(Date earlier, Date later) {
 
 std::vector<SheetLine> LatePaymentSheetLines(Program& program) {
   const store::ValueStore& v = program.values;
-  const double amount = v.GetNumber("WNCANTIDAD");
-  const double factor = v.GetNumber("WNFACT");
-  const double updated = v.GetNumber("WNCANACT");
-  const double surcharges = v.GetNumber("WNINTERES");
-  const Date due = v.GetDate("WDFINI");
-  const Date payment = v.GetDate("WDFFIN");
+  const double amount = v.GetNumber(names::WNCANTIDAD);
+  const double factor = v.GetNumber(names::WNFACT);
+  const double updated = v.GetNumber(names::WNCANACT);
+  const double surcharges = v.GetNumber(names::WNINTERES);
+  const Date due = v.GetDate(names::WDFINI);
+  const Date payment = v.GetDate(names::WDFFIN);
   const std::string dashes = Blanks(5) + Repeat('-', 69);
   const std::string equals = Blanks(5) + Repeat('=', 69);
   const std::string rule = Blanks(39) + Repeat('-', 16);
@@ -253,9 +255,9 @@ std::vector<SheetLine> LatePaymentSheetLines(Program& program) {
       {50, Blanks(10) + "Mes mas reciente cumplido desde vencimiento: " + LastMonthBegun(due, payment)},
       {52, Blanks(10) + "Mes mas antiguo o mes de vencimiento: " +
                (due.year() < 1990 ? std::string("Diciembre 1989") : MonthYear(due.month(), due.year()))},
-      {54, Blanks(19) + v.GetText("WVAR2")},
+      {54, Blanks(19) + v.GetText(names::WVAR2)},
       {56, Blanks(10) + "Factor = -------------------- =  ------------ = " + FormatPicture(factor, "999999.9999999")},
-      {58, Blanks(19) + v.GetText("WVAR1")},
+      {58, Blanks(19) + v.GetText(names::WVAR1)},
       {60, wide_equals},
       {62, Blanks(19) + "Importe Original: " + FormatPicture(amount, "9,999,999,999.9999")},
       {64, Blanks(19) + "x Factor     :            " + FormatPicture(factor, "99999.9999")},

@@ -10,23 +10,24 @@
 #include "core/base/round.h"
 #include "core/base/text.h"
 #include "core/store/catalog.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 
 bool CalculateReferredAppraisal(Program& program) {
   store::ValueStore& v = program.values;
-  const double factor = UpdateFactorBetween(program, "AVALUO", v.GetDate("WDFINI"), v.GetDate("WDFFIN"));
-  v.SetNumber("WNFACT", factor);
-  v.SetNumber("WNCANACT", Round(factor * v.GetNumber("WNCANTIDAD"), 2));
+  const double factor = UpdateFactorBetween(program, "AVALUO", v.GetDate(names::WDFINI), v.GetDate(names::WDFFIN));
+  v.SetNumber(names::WNFACT, factor);
+  v.SetNumber(names::WNCANACT, Round(factor * v.GetNumber(names::WNCANTIDAD), 2));
   return true;
 }
 
 std::vector<SheetLine> ReferredAppraisalSheetLines(Program& program) {
   const store::ValueStore& v = program.values;
-  const double amount = v.GetNumber("WNCANTIDAD");
-  const double factor = v.GetNumber("WNFACT");
-  const Date appraisal = v.GetDate("WDFINI");
-  const Date referred = v.GetDate("WDFFIN");
+  const double amount = v.GetNumber(names::WNCANTIDAD);
+  const double factor = v.GetNumber(names::WNFACT);
+  const Date appraisal = v.GetDate(names::WDFINI);
+  const Date referred = v.GetDate(names::WDFFIN);
   auto repeat = [](char c, int n) { return std::string(static_cast<size_t>(n), c); };
   auto money = [](double x) { return FormatPicture(x, "9,999,999,999.99"); };
   const std::string dashes = Blanks(5) + repeat('-', 69);
@@ -53,9 +54,9 @@ std::vector<SheetLine> ReferredAppraisalSheetLines(Program& program) {
       {33, Blanks(19) + "INPC Mes anterior al mas antiguo"},
       {36, Blanks(10) + "Mes mas reciente cumplido: " + LastMonthBegun(appraisal, referred)},
       {38, Blanks(10) + "Mes mas antiguo          : " + store::InpcField(appraisal.month()) + " " + year},
-      {40, Blanks(19) + v.GetText("WVAR2")},
+      {40, Blanks(19) + v.GetText(names::WVAR2)},
       {42, Blanks(10) + "Factor = -------------------- =  ------------ = " + FormatPicture(factor, "999999.9999999")},
-      {44, Blanks(19) + v.GetText("WVAR1")},
+      {44, Blanks(19) + v.GetText(names::WVAR1)},
       {46, wide_equals},
       {48, Blanks(19) + "Avaluo:           " + FormatPicture(amount, "9,999,999,999.9999")},
       {50, Blanks(19) + "x Factor     :            " + FormatPicture(factor, "99999.9999")},

@@ -12,6 +12,9 @@
 #include "app/tables/open_tables.h"
 #include "core/store/catalog.h"
 #include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/field_names.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -53,7 +56,7 @@ int TableInForce(Program& program, const std::string& headers_alias, Date date) 
   headers->SetOrder("Vigencia");
   std::vector<std::pair<int, Date>> list;  // Numero and Vigencia, in Vigencia order
   for (headers->GoTop(); !headers->Eof(); headers->Skip()) {
-    list.emplace_back(static_cast<int>(headers->GetNumber("Numero")), headers->GetDate("Vigencia"));
+    list.emplace_back(static_cast<int>(headers->GetNumber(fields::Numero)), headers->GetDate(fields::Vigencia));
   }
   if (list.empty()) return 0;
   if (list.size() > 1 && date >= list.front().second) {
@@ -67,7 +70,7 @@ int TableInForce(Program& program, const std::string& headers_alias, Date date) 
 InpcFactor LookUpInpcFactor(Program& program, Date acquisition, Date sale) {
   InpcFactor result;
   if (acquisition.IsEmpty() || sale.IsEmpty()) return result;
-  xbase::Table* indices = program.tables.Get("TIndices");
+  xbase::Table* indices = program.tables.Get(aliases::TIndices);
   if (indices == nullptr) return result;
   indices->SetOrder("Anio");
 
@@ -137,9 +140,9 @@ double InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std
 
 double AdjustmentFactor(Program& program, double years, Date date, bool* table_found) {
   if (table_found != nullptr) *table_found = false;
-  const int number = TableInForce(program, "TCongres", date);
-  xbase::Table* headers = program.tables.Get("TCongres");
-  xbase::Table* rows = program.tables.Get("Con_TCon");
+  const int number = TableInForce(program, aliases::TCongres, date);
+  xbase::Table* headers = program.tables.Get(aliases::TCongres);
+  xbase::Table* rows = program.tables.Get(aliases::Con_TCon);
   if (headers == nullptr || rows == nullptr) return 0;
   headers->SetOrder("numero");
   bool found = false;
@@ -149,20 +152,20 @@ double AdjustmentFactor(Program& program, double years, Date date, bool* table_f
     return 0;
   }
   if (table_found != nullptr) *table_found = true;
-  program.values.SetNumber("WM_NTABAJUSTE", headers->GetNumber("Numero"));
+  program.values.SetNumber(names::WM_NTABAJUSTE, headers->GetNumber(fields::Numero));
 
   rows->SetOrder("numero");
   double factor = 0;
   const std::string key = ZeroPadded(number, 3);
-  if (RestrictToKeyRange(program, "Con_TCon", key, key, false)) {
+  if (RestrictToKeyRange(program, aliases::Con_TCon, key, key, false)) {
     for (; !rows->Eof(); rows->Skip()) {
-      if (rows->GetNumber("LInf") <= years && years <= rows->GetNumber("LSup")) {
-        factor = rows->GetNumber("Factor");
+      if (rows->GetNumber(fields::LInf) <= years && years <= rows->GetNumber(fields::LSup)) {
+        factor = rows->GetNumber(fields::Factor);
         break;
       }
     }
   }
-  LiftKeyRange(program, "Con_TCon");
+  LiftKeyRange(program, aliases::Con_TCon);
   return factor;
 }
 

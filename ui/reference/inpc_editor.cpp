@@ -15,6 +15,7 @@
 #include "ui_TIndices_Catalogo.h"
 #include "ui_TIndices_Grales.h"
 #include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -47,7 +48,7 @@ std::vector<GridColumn> Columns(const KindLayout& layout) {
 }
 
 void Run(app::Program& program, IndexEditor::Kind kind, QWidget* parent) {
-  if (program.tables.Get("TIndices") == nullptr) return;
+  if (program.tables.Get(aliases::TIndices) == nullptr) return;
   IndexEditor editor(program, kind, parent);
   editor.exec();
 }
@@ -80,8 +81,8 @@ IndexEditor::IndexEditor(app::Program& program, Kind kind, QWidget* parent)
   connect(form_->accept, &QToolButton::clicked, this, &QDialog::accept);
   connect(form_->add, &QToolButton::clicked, this, &IndexEditor::Add);
 
-  program.tables.Select("TIndices");
-  xbase::Table* table = program.tables.Get("TIndices");
+  program.tables.Select(aliases::TIndices);
+  xbase::Table* table = program.tables.Get(aliases::TIndices);
   if (table == nullptr) return;
   app::PositionIndexTable(program, layout.start);
   page_->grid->SetTable(table, Columns(layout));

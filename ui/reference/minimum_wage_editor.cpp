@@ -7,6 +7,7 @@
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/alias_names.h"
 #include "ui_SalMin_Grales.h"
 
 namespace vadrel::ui {
@@ -18,7 +19,7 @@ constexpr const char* kWagePicture = "999.99";
 
 MinimumWageEditor::MinimumWageEditor(app::Program& program, QWidget* parent)
     : GradientDialog(parent), program_(program), form_(std::make_unique<::Ui::SalMin_Grales>()) {
-  program.tables.Select("SalMin");
+  program.tables.Select(aliases::SalMin);
   buffer_ = app::MinimumWage::Load(program);
   form_->setupUi(this);
 

@@ -8,6 +8,7 @@
 
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 #include "ui_Estado_Domicilio.h"
 
 namespace vadrel::ui {
@@ -17,15 +18,15 @@ struct AddressValue {
   const char* name;
   int width;
 };
-constexpr std::array<AddressValue, 9> kAddress = {{{"WM_CCALLEI", 100},
-                                                   {"WM_CEXTI", 5},
-                                                   {"WM_CINTI", 5},
-                                                   {"WM_CCOLI", 100},
-                                                   {"WM_CLOCI", 50},
-                                                   {"WM_CMUNI", 50},
-                                                   {"WM_CENTI", 50},
-                                                   {"WM_CCP", 5},
-                                                   {"WM_CTELI", 50}}};
+constexpr std::array<AddressValue, 9> kAddress = {{{names::WM_CCALLEI, 100},
+                                                   {names::WM_CEXTI, 5},
+                                                   {names::WM_CINTI, 5},
+                                                   {names::WM_CCOLI, 100},
+                                                   {names::WM_CLOCI, 50},
+                                                   {names::WM_CMUNI, 50},
+                                                   {names::WM_CENTI, 50},
+                                                   {names::WM_CCP, 5},
+                                                   {names::WM_CTELI, 50}}};
 constexpr int kPostalCode = 7;
 
 bool DigitsOrBlanks(const std::string& text) {

@@ -11,6 +11,8 @@
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
 #include "ui/kit/table_grid.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
 #include "ui_Adquirientes_Grales.h"
 
 namespace vadrel::ui {
@@ -34,10 +36,10 @@ BuyersPage::BuyersPage(app::Program& program, std::string saved_name, QWidget* p
   form_->setupUi(this);
   form_->buyerCount->SetPicture("999");
   form_->buyerCount->SetValidation([](double count) { return count >= 0; });
-  form_->buyerCount->Bind(&program_.values, "WM_NADQUI");
+  form_->buyerCount->Bind(&program_.values, names::WM_NADQUI);
   connect(form_->buyerCount, &MaskedField::confirmed, this, &BuyersPage::CountLeft);
 
-  ShowPartyGrid(form_->grid, program_.tables.Get("AuxAdq"), BuyerColumns());
+  ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxAdq), BuyerColumns());
 
   SetUpPrevious(form_->previous);
   SetUpNext(form_->next);
@@ -59,7 +61,7 @@ void BuyersPage::Refresh() {
 }
 
 void BuyersPage::CountLeft() {
-  app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber("WM_NADQUI")));
+  app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NADQUI)));
   form_->grid->Refresh();
   form_->grid->GoTop();
 }

@@ -10,6 +10,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
 #include "core/store/value_store.h"
+#include "core/store/value_names.h"
 #include "ui_SoloConst_Grales.h"
 
 namespace vadrel::ui {
@@ -26,20 +27,20 @@ ConstructionGeneralPage::ConstructionGeneralPage(app::Program& program, QWidget*
     : CalcPage(program, parent), form_(std::make_unique<::Ui::SoloConst_Grales>()) {
   form_->setupUi(this);
   store::ValueStore* values = &program_.values;
-  form_->purchaseDate->Bind(values, "WM_DCFCOMPRACONST");
+  form_->purchaseDate->Bind(values, names::WM_DCFCOMPRACONST);
   form_->purchaseCost->SetPicture(kMoneyPicture);
-  form_->purchaseCost->Bind(values, "WM_NCACOSTOCOMPRACONST");
-  form_->saleDate->Bind(values, "WM_DFVENTA");
+  form_->purchaseCost->Bind(values, names::WM_NCACOSTOCOMPRACONST);
+  form_->saleDate->Bind(values, names::WM_DFVENTA);
   form_->salePrice->SetPicture(kMoneyPicture);
-  form_->salePrice->Bind(values, "WM_NPRECIOVENTA_1525");
-  form_->calcType->Bind(values, "WM_NTIPOCA");
-  form_->house->Bind(values, "WM_LESCASA");
-  form_->exempt->Bind(values, "WM_LEXENT");
+  form_->salePrice->Bind(values, names::WM_NPRECIOVENTA_1525);
+  form_->calcType->Bind(values, names::WM_NTIPOCA);
+  form_->house->Bind(values, names::WM_LESCASA);
+  form_->exempt->Bind(values, names::WM_LEXENT);
   form_->udiValue->SetPicture(kUdiPicture);
-  form_->udiValue->Bind(values, "WM_NVALUDI");
+  form_->udiValue->Bind(values, names::WM_NVALUDI);
   form_->deedNumber->SetTextKind(kDeedLength);
-  form_->deedNumber->Bind(values, "WM_CNOFACT");
-  form_->paymentDate->Bind(values, "WM_DFECPAG");
+  form_->deedNumber->Bind(values, names::WM_CNOFACT);
+  form_->paymentDate->Bind(values, names::WM_DFECPAG);
 
   connect(form_->saleDate, &MaskedField::confirmed, this, &ConstructionGeneralPage::SaleDateLeft);
   form_->calcType->SetOnChange([this](int) { UpdateEnabled(); });
@@ -72,13 +73,13 @@ void ConstructionGeneralPage::Refresh() {
 }
 
 void ConstructionGeneralPage::SaleDateLeft() {
-  program_.values.SetDate("WM_DFECPAG", program_.values.GetDate("WM_DFVENTA"));
+  program_.values.SetDate(names::WM_DFECPAG, program_.values.GetDate(names::WM_DFVENTA));
   form_->paymentDate->Refresh();
 }
 
 void ConstructionGeneralPage::HouseChanged(bool checked) {
   if (!checked) {
-    program_.values.SetLogical("WM_LEXENT", false);
+    program_.values.SetLogical(names::WM_LEXENT, false);
     form_->exempt->Refresh();
   }
   UpdateEnabled();
@@ -94,12 +95,12 @@ void ConstructionGeneralPage::UdiLeft() { CheckHomeExemption(program_, kCaseName
 
 void ConstructionGeneralPage::UpdateEnabled() {
   const store::ValueStore& values = program_.values;
-  const bool house = values.GetLogical("WM_LESCASA");
-  const bool open = !values.GetLogical("WM_LCALCAS");  // the proportion not applied yet
+  const bool house = values.GetLogical(names::WM_LESCASA);
+  const bool open = !values.GetLogical(names::WM_LCALCAS);  // the proportion not applied yet
   form_->calcType->setEnabled(!house);
-  form_->house->setEnabled(open && values.GetNumber("WM_NTIPOCA") == 1);
+  form_->house->setEnabled(open && values.GetNumber(names::WM_NTIPOCA) == 1);
   form_->exempt->setEnabled(open && house);
-  form_->udiValue->setEnabled(open && values.GetLogical("WM_LEXENT"));
+  form_->udiValue->setEnabled(open && values.GetLogical(names::WM_LEXENT));
 }
 
 }  // namespace vadrel::ui

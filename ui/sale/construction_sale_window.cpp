@@ -10,6 +10,7 @@
 #include "ui/sale/deductions_page.h"
 #include "ui/sale/sale_menu.h"
 #include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -26,7 +27,7 @@ void RunConstructionSale(app::Program& program, const std::string& code, const s
   auto calculate = [&program, with_deductions] {
     // The "sin" window calculates the case it holds; the "con" window its own code.
     app::CalculateConstructionOnlySale(program, with_deductions ? std::string(app::kSoloConstruccionCon)
-                                                          : program.values.GetText("WM_CTIPOCALCULO"));
+                                                          : program.values.GetText(names::WM_CTIPOCALCULO));
   };
   CalcWindow window(sale_case, QString::fromStdString(app::ConstructionSaleTitle(code)), calculate, saved_name,
                     CalcWindowParent(program, parent));
@@ -39,7 +40,7 @@ void RunConstructionSale(app::Program& program, const std::string& code, const s
 }  // namespace
 
 void ShowConstructionOnlyMenu(app::Program& program, QWidget* parent) {
-  store::ScopedValues menu_values(program.values, {{"WM_CTIPOCALCULO", store::Value::Text("a")}});
+  store::ScopedValues menu_values(program.values, {{names::WM_CTIPOCALCULO, store::Value::Text("a")}});
   SaleMenu menu("Enajenacion Solo Construccion",
                 {"SOLO CONSTRUCCION SIN DEDUCCIONES", "Venta de solo construccion sin deducciones",
                  [&program, parent] { OpenConstructionSale(program, "", parent); }},

@@ -7,6 +7,7 @@
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 #include "ui_SoloTerreno_Grales.h"
 
 namespace vadrel::ui {
@@ -21,16 +22,16 @@ LandGeneralPage::LandGeneralPage(app::Program& program, QWidget* parent)
     : CalcPage(program, parent), form_(std::make_unique<::Ui::SoloTerreno_Grales>()) {
   form_->setupUi(this);
   store::ValueStore* values = &program_.values;
-  form_->purchaseDate->Bind(values, "WM_DFCOMPRATERR");
+  form_->purchaseDate->Bind(values, names::WM_DFCOMPRATERR);
   form_->purchaseCost->SetPicture(kMoneyPicture);
-  form_->purchaseCost->Bind(values, "WM_NACOSTOCOMPRATERR");
-  form_->saleDate->Bind(values, "WM_DFVENTA");
+  form_->purchaseCost->Bind(values, names::WM_NACOSTOCOMPRATERR);
+  form_->saleDate->Bind(values, names::WM_DFVENTA);
   form_->salePrice->SetPicture(kMoneyPicture);
-  form_->salePrice->Bind(values, "WM_NPRECIOVENTA_1525");
-  form_->calcType->Bind(values, "WM_NTIPOCA");
+  form_->salePrice->Bind(values, names::WM_NPRECIOVENTA_1525);
+  form_->calcType->Bind(values, names::WM_NTIPOCA);
   form_->deedNumber->SetTextKind(kDeedLength);
-  form_->deedNumber->Bind(values, "WM_CNOFACT");
-  form_->paymentDate->Bind(values, "WM_DFECPAG");
+  form_->deedNumber->Bind(values, names::WM_CNOFACT);
+  form_->paymentDate->Bind(values, names::WM_DFECPAG);
   connect(form_->saleDate, &MaskedField::confirmed, this, &LandGeneralPage::SaleDateLeft);
   SetUpNext(form_->next);
 }
@@ -47,7 +48,7 @@ DateField* LandGeneralPage::paymentDateField() const { return form_->paymentDate
 BitmapButton* LandGeneralPage::nextButton() const { return form_->next; }
 
 void LandGeneralPage::SaleDateLeft() {
-  program_.values.SetDate("WM_DFECPAG", program_.values.GetDate("WM_DFVENTA"));
+  program_.values.SetDate(names::WM_DFECPAG, program_.values.GetDate(names::WM_DFVENTA));
   form_->paymentDate->Refresh();
 }
 

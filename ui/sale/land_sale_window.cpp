@@ -10,6 +10,7 @@
 #include "app/sale/land_sale.h"
 #include "ui/sale/sale_menu.h"
 #include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -26,7 +27,7 @@ void RunLandSale(app::Program& program, const std::string& code, const std::stri
   auto calculate = [&program, with_deductions] {
     // The "sin" window calculates the case it holds; the "con" window its own code.
     app::CalculateLandOnlySale(program, with_deductions ? std::string(app::kSoloTerrenoCon)
-                                                     : program.values.GetText("WM_CTIPOCALCULO"));
+                                                     : program.values.GetText(names::WM_CTIPOCALCULO));
   };
   CalcWindow window(sale_case, QString::fromStdString(app::LandSaleTitle(code)), calculate, saved_name,
                     CalcWindowParent(program, parent));
@@ -38,7 +39,7 @@ void RunLandSale(app::Program& program, const std::string& code, const std::stri
 }  // namespace
 
 void ShowLandOnlyMenu(app::Program& program, QWidget* parent) {
-  store::ScopedValues menu_values(program.values, {{"WM_CTIPOCALCULO", store::Value::Text("a")}});
+  store::ScopedValues menu_values(program.values, {{names::WM_CTIPOCALCULO, store::Value::Text("a")}});
   SaleMenu menu("Enajenacion Solo Terreno",
                 {"SOLO TERRENO SIN DEDUCCIONES", "Venta de solo terreno sin deducciones",
                  [&program, parent] { OpenLandSale(program, "", parent); }},

@@ -10,6 +10,8 @@
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/masked_field.h"
 #include "ui/kit/table_grid.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
 #include "ui_Vendedores_Grales.h"
 
 namespace vadrel::ui {
@@ -37,24 +39,24 @@ SellersPage::SellersPage(app::Program& program, QWidget* parent)
 
   form_->sellerCount->SetPicture("999");
   form_->sellerCount->SetValidation([](double count) { return count >= 0; });
-  form_->sellerCount->Bind(values, "WM_NVENGRABADOS");
+  form_->sellerCount->Bind(values, names::WM_NVENGRABADOS);
   connect(form_->sellerCount, &MaskedField::confirmed, this, &SellersPage::CountLeft);
 
-  form_->equalShares->Bind(values, "WM_LPORCIGUALES");
+  form_->equalShares->Bind(values, names::WM_LPORCIGUALES);
   form_->equalShares->SetOnChange([this](bool equal) { EqualSharesChanged(equal); });
 
   form_->exemptPercent->SetPicture("999.99");
-  form_->exemptPercent->Bind(values, "WM_NTOTALEX");
+  form_->exemptPercent->Bind(values, names::WM_NTOTALEX);
   form_->vatBase->SetPicture("999,999,999.99");
-  form_->vatBase->Bind(values, "WM_NIMPIVA");
+  form_->vatBase->Bind(values, names::WM_NIMPIVA);
   form_->vatRate->SetPicture("999.99");
-  form_->vatRate->Bind(values, "WM_NPORIVA");
+  form_->vatRate->Bind(values, names::WM_NPORIVA);
   form_->vatTotal->SetPicture("999,999,999.99");
-  form_->vatTotal->Bind(values, "WM_NTOTIVA");
+  form_->vatTotal->Bind(values, names::WM_NTOTIVA);
   connect(form_->vatBase, &MaskedField::confirmed, this, &SellersPage::VatLeft);
   connect(form_->vatRate, &MaskedField::confirmed, this, &SellersPage::VatLeft);
 
-  ShowPartyGrid(form_->grid, program_.tables.Get("AuxVen"), SellerColumns());
+  ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxVen), SellerColumns());
 
   SetUpPrevious(form_->previous);
   SetUpButton(form_->calculate, "Calcular", "Calculadora.BMP");
@@ -83,8 +85,8 @@ void SellersPage::Refresh() {
 }
 
 void SellersPage::CountLeft() {
-  app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber("WM_NVENGRABADOS")),
-                   program_.values.GetLogical("WM_LPORCIGUALES"));
+  app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
+                   program_.values.GetLogical(names::WM_LPORCIGUALES));
   form_->grid->Refresh();
   form_->grid->GoTop();
   UpdateEnabled();
@@ -102,8 +104,8 @@ void SellersPage::VatLeft() {
 }
 
 void SellersPage::UpdateEnabled() {
-  form_->equalShares->setEnabled(program_.values.GetNumber("WM_NVENGRABADOS") != 0);
-  form_->exemptPercent->setEnabled(!program_.values.GetLogical("WM_LCALEX"));
+  form_->equalShares->setEnabled(program_.values.GetNumber(names::WM_NVENGRABADOS) != 0);
+  form_->exemptPercent->setEnabled(!program_.values.GetLogical(names::WM_LCALEX));
 }
 
 }  // namespace vadrel::ui

@@ -7,6 +7,7 @@
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 #include "ui_Entidad_Grales.h"
 
 namespace vadrel::ui {
@@ -23,17 +24,17 @@ StatePage::StatePage(app::Program& program, QWidget* parent)
   store::ValueStore* values = &program_.values;
   form_->entity->addItems({"Aguascalientes", "Guanajuato"});
   form_->entity->SetLabel("Entidad");
-  form_->entity->BindText(values, "WM_CENTIDAD");
-  form_->declarationType->Bind(values, "WM_NTDECLA");
+  form_->entity->BindText(values, names::WM_CENTIDAD);
+  form_->declarationType->Bind(values, names::WM_NTDECLA);
   form_->declarationType->SetOnChange([this](int type) { TypeChosen(type); });
   form_->complementNumber->SetPicture("9");
   form_->complementNumber->SetValidation([](double digit) { return digit >= 0; });
-  form_->complementNumber->Bind(values, "WM_NCOMP");
-  form_->declarationDate->Bind(values, "WM_DFDEC");
+  form_->complementNumber->Bind(values, names::WM_NCOMP);
+  form_->declarationDate->Bind(values, names::WM_DFDEC);
   form_->previousAmount->SetPicture(kAmountPicture);
-  form_->previousAmount->Bind(values, "WM_NMONTANT");
+  form_->previousAmount->Bind(values, names::WM_NMONTANT);
   form_->fine->SetPicture(kAmountPicture);
-  form_->fine->Bind(values, "WM_NMULCORR");
+  form_->fine->Bind(values, names::WM_NMULCORR);
   connect(form_->declarationDate, &MaskedField::confirmed, this, &StatePage::Refresh);
   SetUpPrevious(form_->previous);
   SetUpNext(form_->next);
@@ -53,14 +54,14 @@ BitmapButton* StatePage::nextButton() const { return form_->next; }
 
 void StatePage::Refresh() {
   CalcPage::Refresh();
-  form_->earlier->setEnabled(program_.values.GetNumber("WM_NTDECLA") != kNormal);
+  form_->earlier->setEnabled(program_.values.GetNumber(names::WM_NTDECLA) != kNormal);
 }
 
 void StatePage::TypeChosen(int type) {
   if (type != kNormal) {
-    program_.values.SetDate("WM_DFDEC", Date());
-    program_.values.SetNumber("WM_NMONTANT", 0);
-    program_.values.SetNumber("WM_NMULCORR", 0);
+    program_.values.SetDate(names::WM_DFDEC, Date());
+    program_.values.SetNumber(names::WM_NMONTANT, 0);
+    program_.values.SetNumber(names::WM_NMULCORR, 0);
   }
   Refresh();
 }

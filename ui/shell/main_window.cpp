@@ -25,6 +25,7 @@
 #include "app/reference/latest_data.h"
 #include "ui/reference/tariff_commands.h"
 #include "app/startup/startup.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -37,10 +38,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QString MainWindowTitle(const app::Program& program) {
-  std::string name = program.values.GetText("W_CNOMBRE");
+  std::string name = program.values.GetText(names::W_CNOMBRE);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return "Lic. " + Q(name) + ";    Notario Público No. " +
-         Q(FormatPicture(program.values.GetNumber("W_NNUMNOTA"), "999999"));
+         Q(FormatPicture(program.values.GetNumber(names::W_NNUMNOTA), "999999"));
 }
 
 QString MessageBarText() {

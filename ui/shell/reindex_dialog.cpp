@@ -13,6 +13,7 @@
 #include "ui/kit/gradient.h"
 #include "app/tables/open_tables.h"
 #include "ui/shell/bitmaps.h"
+#include "core/store/value_names.h"
 #include "ui_General_Reindexa.h"
 
 namespace vadrel::ui {
@@ -75,7 +76,7 @@ void ReindexDialog::showEvent(QShowEvent* event) {
 
 void ReindexDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintGradient(painter, rect(), ParseGradient(program_.values.GetText("WBGRADDLG")));
+  PaintGradient(painter, rect(), ParseGradient(program_.values.GetText(names::WBGRADDLG)));
 }
 
 void ReindexDialog::Run() {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/shell/bitmaps.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -112,7 +113,7 @@ const std::vector<RibbonTabSpec>& MainRibbonSpec() {
          "CALCULAARANCELES"},
         {"Derechos de registro", "Derechos.BMP", "Calculo de derechos de registro (algunos estados)",
          "CALCULADERECHOS"}}},
-      {"TABLAS", "Tablas",
+      {"TABLAS", aliases::Tablas,
        {{"Tabla art.54", "Art154.BMP", "Edicion de tablas de Art. 154", "BUSCAART154"},
         {"Tabla de ajuste del congreso", "TAju.BMP", "Edicion de tablas de ajuste del congreso", "BUSCATCONGRES"},
         {"Tabla de INPC", "TINPC.BMP", "Edicion de tablas de INPC", "EDTINDICES"},

@@ -10,6 +10,7 @@
 
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 #include "ui_CalISR_Grales.h"
 
 namespace vadrel::ui {
@@ -50,12 +51,12 @@ Art154Dialog::Art154Dialog(app::Program& program, QWidget* parent)
 
   form_->amount->SetLabel("Importe Gravado");
   form_->amount->SetPicture(kMoneyPicture);
-  form_->amount->Bind(&program.values, "WNINGGRAV");
+  form_->amount->Bind(&program.values, names::WNINGGRAV);
   connect(form_->amount, &MaskedField::confirmed, this, &Art154Dialog::Compute);
 
   form_->tax->SetLabel("Impuesto Causado");
   form_->tax->SetPicture(kMoneyPicture);
-  form_->tax->Bind(&program.values, "WNIMPUESTO");
+  form_->tax->Bind(&program.values, names::WNIMPUESTO);
 
   const QString folder = QString::fromStdString(program.program_folder);
   form_->quit->SetCaption("Salir");

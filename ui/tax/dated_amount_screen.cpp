@@ -9,6 +9,7 @@
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -53,9 +54,9 @@ void UpdateScreen::Wire(const Controls& controls, const char* calculate_bitmap) 
   calculate_ = controls.calculate;
 
   amount_->SetPicture(kMoneyPicture);
-  amount_->Bind(&program_.values, "WNCANTIDAD");
-  earlier_->Bind(&program_.values, "WDFINI");
-  later_->Bind(&program_.values, "WDFFIN");
+  amount_->Bind(&program_.values, names::WNCANTIDAD);
+  earlier_->Bind(&program_.values, names::WDFINI);
+  later_->Bind(&program_.values, names::WDFFIN);
   for (MaskedField* input : {amount_, static_cast<MaskedField*>(earlier_), static_cast<MaskedField*>(later_)}) {
     connect(input, &MaskedField::confirmed, this, &UpdateScreen::Leave);
   }

@@ -6,6 +6,7 @@
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
+#include "core/store/value_names.h"
 #include "ui_PagoExt_Grales.h"
 
 namespace vadrel::ui {
@@ -30,9 +31,9 @@ void LatePaymentDialog::Recompute() { app::RecalculateLatePayment(program_); }
 
 void LatePaymentDialog::Repaint() {
   const store::ValueStore& v = program_.values;
-  const double amount = v.GetNumber("WNCANTIDAD");
-  const double updated = v.GetNumber("WNCANACT");
-  const double surcharges = v.GetNumber("WNINTERES");
+  const double amount = v.GetNumber(names::WNCANTIDAD);
+  const double updated = v.GetNumber(names::WNCANACT);
+  const double surcharges = v.GetNumber(names::WNINTERES);
   Show(form_->original, amount);
   Show(form_->update, updated - amount);
   Show(form_->updated, updated);

@@ -7,6 +7,7 @@
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
 #include "app/tax/referred_appraisal.h"
+#include "core/store/value_names.h"
 #include "ui_AvaRef_Grales.h"
 
 namespace vadrel::ui {
@@ -30,8 +31,8 @@ void ReferredAppraisalDialog::Recompute() { app::CalculateReferredAppraisal(prog
 
 void ReferredAppraisalDialog::Repaint() {
   const store::ValueStore& v = program_.values;
-  const double amount = v.GetNumber("WNCANTIDAD");
-  const double referred = v.GetNumber("WNCANACT");
+  const double amount = v.GetNumber(names::WNCANTIDAD);
+  const double referred = v.GetNumber(names::WNCANACT);
   Show(form_->original, amount);
   Show(form_->update, referred - amount);
   Show(form_->updated, referred);
