@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 
-#include "ui/sale/list_element_binding.h"
+#include "ui/kit/list_element_binding.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"

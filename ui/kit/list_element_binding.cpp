@@ -1,7 +1,7 @@
 // The element bindings: reads go through the list's elements, writes
 // replace one element in place, leaving the rest of the list untouched.
 
-#include "ui/sale/list_element_binding.h"
+#include "ui/kit/list_element_binding.h"
 
 #include <QCheckBox>
 #include <utility>
