@@ -5,21 +5,14 @@
 
 #include "enajena/construction_sale.h"
 
-#include "base/picture.h"
 #include "base/round.h"
 #include "enajena/deductions.h"
-#include "enajena/sale_sheet.h"
-#include "enajena/sale_steps.h"
+#include "enajena/sale_cases.h"
 #include "proccal/update_factors.h"
-#include "xbase/table.h"
 
 namespace vadrel::app {
-namespace {
 
 using store::Value;
-
-constexpr int kMaxYears = 20;
-constexpr double kExemptUdis = 1500000;
 
 std::vector<ValueDecl> ConstructionValues() {
   const Date today = Today();
@@ -56,40 +49,50 @@ std::vector<CutPair> ConstructionCutPairs() {
           {"WM_NCINPCVENTACONST", "WM_NCINPCV"}};
 }
 
-// The home's proportion of the price above the exempt UDIs, applied to cost
-// and price. False when nothing is above it: the sale is exempt.
-bool ApplyHomeProportion(Program& program) {
-  store::ValueStore& v = program.values;
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
-  v.SetNumber("WM_NVTAORI", price);
-  if (!v.GetLogical("WM_LEXENT")) {
-    v.SetNumber("WM_NFACCAS", 1);
-    return true;
-  }
-  const double excess = ROUND(price - kExemptUdis * v.GetNumber("WM_NVALUDI"), 4);
-  if (excess <= 0) {
-    program.ui.Info(
-        "El precio de venta es menor a 1500000 udis. El calculo esta excento por articulo 109-15 a) de L.I.S.R.");
-    return false;
-  }
-  // A price of 0 can only pass the UDIs with a negative UDI value; nothing
-  // is then left to tax.
-  const double proportion = price != 0 ? ROUND(excess / price, 8) : 0;
-  v.SetNumber("WM_NFACCAS", proportion);
-  program.ui.Info("Los valores se ajustaran a " + FormatPictureTrim(proportion * 100, "999.9999%"));
-  v.SetNumber("WM_NCACOSTOCOMPRACONST", ROUND(v.GetNumber("WM_NCACOSTOCOMPRACONST") * proportion, 2));
-  v.SetNumber("WM_NPRECIOVENTA_1525", ROUND(price * proportion, 2));
-  return true;
+namespace {
+
+const SaleCaseDescription& ConstructionCase(bool with_deductions) {
+  return *FindSaleCase(with_deductions ? kSoloConstruccionCon : kSoloConstruccionSin);
 }
 
 }  // namespace
 
 SaleCase::Spec ConstructionSaleSpec(const std::string& code) {
-  return MakeSaleSpec(code, false, ConstructionValues(), ConstructionCutPairs(), DeductionFamily::kConstruction);
+  return CaseSpec(ConstructionCase(code == kSoloConstruccionCon));
 }
 
-std::string ConstructionSaleTitle(const std::string& code) {
-  return IsDeductionsCase(code) ? "Solo construccion con deducciones" : "Solo construccion sin deducciones";
+std::string ConstructionSaleTitle(const std::string& code) { return ConstructionCase(IsDeductionsCase(code)).title; }
+
+ConstructionCost UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale) {
+  ConstructionCost c;
+  // Costs before 1993 are in old pesos.
+  c.pesos = InCurrentPesos(captured_cost, acquisition);
+  // 3 % a year over all the years held, never below 20 % of the cost.
+  c.years = YearsHeld(acquisition, sale);
+  c.depreciated = Depreciated(c.pesos, c.years, DepreciationProduct::kYearsFirst);
+  // The factors, which see the uncapped years.
+  c.factors = LookUpFactors(program, c.years, acquisition, sale);
+  c.updated = ROUND(c.depreciated * c.factors.best, 2);
+  return c;
+}
+
+ConstructionSaleFigures CalculateConstructionSale(Program& program, const ConstructionSaleInput& in,
+                                                  bool with_deductions) {
+  ConstructionSaleFigures f;
+  f.cost = UpdateConstructionCost(program, in.captured_cost, in.acquisition, in.sale);
+  // The updated cost, never under 10 % of the price.
+  f.updated = AtLeastTenPercent(f.cost.updated, in.price, &f.floor);
+  // Deductions and gain (sums not rounded). The entries and rows take the
+  // non-taxed percentage and the home proportion as they are updated.
+  f.deductions =
+      with_deductions
+          ? AddFamilyDeductions(program, DeductionFamily::kConstruction, f.updated, in.acquisition, in.sale)
+          : f.updated;
+  f.gain = in.price - f.deductions;
+  // The gain per year, over at most 20 years.
+  f.years = f.cost.years > kMaxYearsOfGain ? kMaxYearsOfGain : f.cost.years;
+  f.gain_per_year = ROUND(f.gain / f.years, 2);
+  return f;
 }
 
 bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
@@ -101,13 +104,13 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   ZeroHeldExpenseResults(program, DeductionFamily::kConstruction);
 
   // 2. Only sales up to the edition year.
-  const Date sale = v.GetDate("WM_DFVENTA");
-  if (!SaleWithinEdition(program, sale)) return false;
+  ConstructionSaleInput in;
+  in.sale = v.GetDate("WM_DFVENTA");
+  if (!SaleWithinEdition(program, in.sale)) return false;
 
   // 3. Years held, not yet capped.
-  const Date acquisition = v.GetDate("WM_DCFCOMPRACONST");
-  int years = YearsHeld(acquisition, sale);
-  v.SetNumber("WM_NCANIOSCONST_1526", years);
+  in.acquisition = v.GetDate("WM_DCFCOMPRACONST");
+  v.SetNumber("WM_NCANIOSCONST_1526", YearsHeld(in.acquisition, in.sale));
 
   // 4. The non-taxed part of the operation comes off the captured amounts.
   const double cost_before = v.GetNumber("WM_NCACOSTOCOMPRACONST");
@@ -118,78 +121,49 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   // 5. The seller's home: only the part of the price above 1,500,000 UDIs
   // is taxed, once per case. An exempt sale leaves everything as it was.
   const bool home = v.GetLogical("WM_LESCASA");
-  if (home && !v.GetLogical("WM_LCALCAS") && !ApplyHomeProportion(program)) {
+  if (home && !v.GetLogical("WM_LCALCAS") &&
+      !ApplyHomeProportion(program, v.GetNumber("WM_NPRECIOVENTA_1525"),
+                           {"WM_NCACOSTOCOMPRACONST", "WM_NPRECIOVENTA_1525"})) {
     v.SetNumber("WM_NCACOSTOCOMPRACONST", cost_before);
     v.SetNumber("WM_NPRECIOVENTA_1525", price_before);
     return false;
   }
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
+  in.captured_cost = v.GetNumber("WM_NCACOSTOCOMPRACONST");
+  in.price = v.GetNumber("WM_NPRECIOVENTA_1525");
 
-  // 6. Costs before 1993 are in old pesos.
-  const double captured = v.GetNumber("WM_NCACOSTOCOMPRACONST");
-  const double cost = InCurrentPesos(captured, acquisition);
-  v.SetNumber("WM_NCCOSTOCOMPRACONST_1535", cost);
-
-  // 7. 3 % a year over all the years held, never below 20 % of the cost.
-  v.SetNumber("WM_NCANDEPCONST", years);
-  double depreciated = cost - ROUND(years * 0.03 * cost, 2);
-  const double least = ROUND(cost * 0.2, 2);
-  if (depreciated < least) depreciated = least;
-  v.SetNumber("WM_NCCTODEPCONST", depreciated);
-
-  // 8. The factors, which see the uncapped years.
-  const double adjustment = FACTORAJUSTE(program, years, sale);
-  v.SetNumber("WM_NCFACAJUCONST", adjustment);
-  const double inpc = FACTORINPC(program, acquisition, sale, "WM_NCINPCCOMPRACONST", "WM_NCINPCVENTACONST");
-  v.SetNumber("WM_NCFACINPCCONST", inpc);
-  const double best = BestFactor(adjustment, inpc);
-  v.SetNumber("WM_NCMEJORFACTORCONST_1530", best);
-
-  // 9. and 10. The updated cost, never under 10 % of the price.
-  bool floor = false;
-  const double updated = AtLeastTenPercent(ROUND(depreciated * best, 2), price, &floor);
-  v.SetNumber("WM_NCCTOACTCONST_1538", updated);
-  v.SetLogical("WLSETOMOEL10CONST", floor);
-
-  // 11. Deductions and gain (sums not rounded). The entries and rows take
-  // the non-taxed percentage and the home proportion as they are updated.
-  const double deductions =
-      with_deductions ? AddFamilyDeductions(program, DeductionFamily::kConstruction, updated, acquisition, sale)
-                      : updated;
-  const double gain = price - deductions;
-  v.SetNumber("WM_NDEDACT_1559", deductions);
-  v.SetNumber("WM_NUTILIDAD_1560", gain);
-
-  // 12. and 13. The gain per year, over at most 20 years.
-  if (years > kMaxYears) years = kMaxYears;
-  v.SetNumber("WM_NCANIOSCONST_1526", years);
-  v.SetNumber("WM_NCAUTILIDADANIOCONST", ROUND(gain / years, 2));
+  // 6. to 13.
+  const ConstructionSaleFigures f = CalculateConstructionSale(program, in, with_deductions);
+  v.SetNumber("WM_NCCOSTOCOMPRACONST_1535", f.cost.pesos);
+  v.SetNumber("WM_NCANDEPCONST", f.cost.years);
+  v.SetNumber("WM_NCCTODEPCONST", f.cost.depreciated);
+  v.SetNumber("WM_NCFACAJUCONST", f.cost.factors.adjustment);
+  v.SetNumber("WM_NCFACINPCCONST", f.cost.factors.inpc);
+  StoreIndices(v, f.cost.factors, "WM_NCINPCCOMPRACONST", "WM_NCINPCVENTACONST");
+  v.SetNumber("WM_NCMEJORFACTORCONST_1530", f.cost.factors.best);
+  v.SetNumber("WM_NCCTOACTCONST_1538", f.updated);
+  v.SetLogical("WLSETOMOEL10CONST", f.floor);
+  v.SetNumber("WM_NDEDACT_1559", f.deductions);
+  v.SetNumber("WM_NUTILIDAD_1560", f.gain);
+  v.SetNumber("WM_NCANIOSCONST_1526", f.years);
+  v.SetNumber("WM_NCAUTILIDADANIOCONST", f.gain_per_year);
 
   // 14. Every seller's share of it; a home's consideration is the whole
   // price as captured.
-  SellerShares shares;
-  shares.sale = sale;
-  shares.price = price;
-  shares.gain = gain;
-  shares.deductions = deductions;
-  shares.years = years;
-  shares.consideration = home ? v.GetNumber("WM_NVTAORI") : price;
-  ShareAmongSellers(program, shares);
+  SellerTerms terms = SellerTermsOf(v);
+  terms.price = in.price;
+  terms.gain = f.gain;
+  terms.deductions = f.deductions;
+  terms.years = f.years;
+  terms.consideration = home ? v.GetNumber("WM_NVTAORI") : in.price;
+  ShareAmongSellers(program, terms, in.sale);
 
   // 15. The home proportion is now inside the amounts.
   if (home && !v.GetLogical("WM_LCALCAS")) v.SetLogical("WM_LCALCAS", true);
 
-  // 16. The sheet.
-  if (with_deductions) {
-    IMPRIMECALCULOCONSTRUCCIONCON(program);
-  } else {
-    IMPRIMECALCULOCONSTRUCCIONSIN(program);
-  }
-
-  // 17. Calculated; the non-taxed percentage is now inside the amounts.
-  v.SetLogical("WLYACALCULADO", true);
-  if (v.GetNumber("WM_NTOTALEX") != 0 && !v.GetLogical("WM_LCALEX")) v.SetLogical("WM_LCALEX", true);
-  if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+  // 16. The sheet; 17. calculated, the non-taxed percentage now inside the
+  // amounts.
+  ShowCaseSheet(program, ConstructionCase(with_deductions));
+  FinishCalculation(program);
   return true;
 }
 

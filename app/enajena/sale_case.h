@@ -1,13 +1,17 @@
-// What every sale case shares: the case codes, the common calculation
-// values with their initial values and their cut names in saved files, the
-// seller and buyer tables (VVENDEDORES, CALCULAPORCIGUALES, VADQUI), and the
-// start of a case, new or from a saved calculation.
+// What every sale case shares: the case codes, the description each case
+// code has in the table of sale cases, the common calculation values with
+// their initial values and their cut names in saved files, the seller and
+// buyer tables (VVENDEDORES, CALCULAPORCIGUALES, VADQUI), and the start of
+// a case, new or from a saved calculation.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/ui.h"
+#include "enajena/deductions.h"
 #include "store/value.h"
 #include "vadrel/program.h"
 
@@ -22,13 +26,53 @@ bool IsDeductionsCase(const std::string& code);
 // A value a case declares: its name and initial value.
 using ValueDecl = std::pair<std::string, store::Value>;
 
+// Names longer than 10 characters and the cut names they are saved under.
+using CutPair = std::pair<std::string, std::string>;
+
+// Where a case's acquisition costs come from.
+enum class CostSource {
+  kLand,          // one land cost
+  kConstruction,  // one construction cost, depreciated
+};
+
+// A page of the case's own, ahead of "Vendedores": its tab title, the
+// dialog it is laid out by, and the family of a deductions page.
+struct CasePage {
+  const char* title;
+  const char* dialog;
+  std::optional<DeductionFamily> family;
+};
+
+// One row of the table of sale cases (sale_cases.h): everything that tells
+// a case code from the others. The steps it shares with them are in
+// sale_steps.h; its own steps are its calculate function.
+struct SaleCaseDescription {
+  const char* code;   // "SoloTerrenoSin"
+  const char* title;  // the window's title
+  CostSource costs;
+  // The deductions families of a "con" case, in the order they are
+  // declared, saved and discarded; none for a "sin" case.
+  std::vector<DeductionFamily> families;
+  // The case name CHECAUDISEXC is given ("SOLOCONST", ...); nullptr when
+  // the case has no home exemption.
+  const char* exemption_case;
+  std::vector<CasePage> pages;
+  std::vector<ValueDecl> (*values)();  // the case's own values
+  std::vector<CutPair> (*cut_pairs)();  // and the cut names of the long ones
+  // The calculation: results into the values and AuxVen, the sheet shown,
+  // WLYACALCULADO set; false (after its box) when it stopped.
+  bool (*calculate)(Program& program, const std::string& code);
+  Sheet (*sheet)(Program& program);  // the calculation sheet of the values
+
+  bool land_only() const { return costs == CostSource::kLand; }
+  bool with_deductions() const { return !families.empty(); }
+};
+
 // The values all sale cases share (WM_CTIPOCALCULO = code, WLYACALCULADO
 // false, WM_DFVENTA today, ..., WM_LCALCAS true for land-only cases), with
 // the declaration data of the "Estado" and "Domicilio" pages.
 std::vector<ValueDecl> CommonSaleValues(const std::string& code, bool land_only);
 
-// Names longer than 10 characters and the cut names they are saved under.
-using CutPair = std::pair<std::string, std::string>;
 std::vector<CutPair> CommonCutPairs();
 
 // The six program-wide values that hand an excess of land from a combined

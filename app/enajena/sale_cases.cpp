@@ -6,21 +6,83 @@
 #include "base/text.h"
 #include "enajena/construction_sale.h"
 #include "enajena/land_sale.h"
+#include "enajena/sale_sheet.h"
 #include "procgral/calc_files.h"
 
 namespace vadrel::app {
+namespace {
 
-const SaleCaseKind* FindSaleCase(const std::string& code) {
-  static const SaleCaseKind kinds[] = {
-      {kSoloTerrenoSin, LandSaleSpec, CALCULASOLOTERRENO},
-      {kSoloTerrenoCon, LandSaleSpec, CALCULASOLOTERRENO},
-      {kSoloConstruccionSin, ConstructionSaleSpec, CALCULASOLOCONSTRUCCION},
-      {kSoloConstruccionCon, ConstructionSaleSpec, CALCULASOLOCONSTRUCCION},
+using Family = DeductionFamily;
+
+const CasePage kLandGenerales{"Generales", "SoloTerreno_Grales", std::nullopt};
+const CasePage kConstructionGenerales{"Generales", "SoloConst_Grales", std::nullopt};
+const CasePage kLandDeductions{"Deducciones", "Calculos_Deducciones", Family::kLand};
+const CasePage kConstructionDeductions{"Deducciones", "Calculos_Deducciones", Family::kConstruction};
+
+Sheet LandSinSheet(Program& program) { return LandSheet(program, false); }
+Sheet LandConSheet(Program& program) { return LandSheet(program, true); }
+Sheet ConstructionSinSheet(Program& program) { return ConstructionSheet(program, false); }
+Sheet ConstructionConSheet(Program& program) { return ConstructionSheet(program, true); }
+
+// What the family declares, rebuilds, stores and discards, by family.
+struct FamilySteps {
+  void (*declare)(Program&);
+  void (*load)(Program&);
+  void (*store)(Program&);
+  void (*discard)(Program&);
+};
+FamilySteps StepsOf(Family family) {
+  if (family == Family::kLand)
+    return {DECLARAVARIABLESOTROSGASTOSTERRENO, CARGAVARMEJTERR, BAJAVARMEJTERR, BORRAVARIABLESOTROSGASTOSTERRENO};
+  return {DECLARAVARIABLESOTROSGASTOSCONSTRUCCION, CARGAVARMEJCONST, BAJAVARMEJCONST,
+          BORRAVARIABLESOTROSGASTOSCONSTRUCCION};
+}
+
+}  // namespace
+
+const std::vector<SaleCaseDescription>& SaleCaseTable() {
+  static const std::vector<SaleCaseDescription> table = {
+      {kSoloTerrenoSin, "Solo terreno sin deduccion", CostSource::kLand, {}, nullptr, {kLandGenerales},
+       LandValues, LandCutPairs, CALCULASOLOTERRENO, LandSinSheet},
+      {kSoloTerrenoCon, "Solo terreno con deduccion", CostSource::kLand, {Family::kLand}, nullptr,
+       {kLandGenerales, kLandDeductions}, LandValues, LandCutPairs, CALCULASOLOTERRENO, LandConSheet},
+      {kSoloConstruccionSin, "Solo construccion sin deducciones", CostSource::kConstruction, {}, "SOLOCONST",
+       {kConstructionGenerales}, ConstructionValues, ConstructionCutPairs, CALCULASOLOCONSTRUCCION,
+       ConstructionSinSheet},
+      {kSoloConstruccionCon, "Solo construccion con deducciones", CostSource::kConstruction, {Family::kConstruction},
+       "SOLOCONST", {kConstructionGenerales, kConstructionDeductions}, ConstructionValues, ConstructionCutPairs,
+       CALCULASOLOCONSTRUCCION, ConstructionConSheet},
   };
-  for (const SaleCaseKind& kind : kinds) {
-    if (code == kind.code) return &kind;
+  return table;
+}
+
+const SaleCaseDescription* FindSaleCase(const std::string& code) {
+  for (const SaleCaseDescription& description : SaleCaseTable()) {
+    if (code == description.code) return &description;
   }
   return nullptr;
+}
+
+SaleCase::Spec CaseSpec(const SaleCaseDescription& description) {
+  SaleCase::Spec spec;
+  spec.code = description.code;
+  spec.land_only = description.land_only();
+  spec.values = CommonSaleValues(spec.code, spec.land_only);
+  for (ValueDecl& decl : description.values()) spec.values.push_back(std::move(decl));
+  spec.cut_pairs = CommonCutPairs();
+  for (CutPair& pair : description.cut_pairs()) spec.cut_pairs.push_back(std::move(pair));
+  for (Family family : description.families) {
+    const FamilySteps steps = StepsOf(family);
+    spec.declare_extra.push_back(steps.declare);
+    spec.after_load.push_back(steps.load);
+    spec.before_save.push_back(steps.store);
+    spec.discard_extra.push_back(steps.discard);
+  }
+  return spec;
+}
+
+void ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
+  program.ui.ShowSheet(description.sheet(program));
 }
 
 SavedRun CalculateSaved(Program& program, const std::string& path, std::string* code,
@@ -28,11 +90,11 @@ SavedRun CalculateSaved(Program& program, const std::string& path, std::string* 
   std::string base;
   if (!LoadCalculation(program, CalcFamily::kSale, path, &base)) return SavedRun::kRefused;
   *code = TrimRight(program.values.GetText("WM_CTIPOCA"));
-  const SaleCaseKind* kind = FindSaleCase(*code);
-  if (kind == nullptr) return SavedRun::kUnknownCase;
-  SaleCase sale(program, kind->spec(*code));
+  const SaleCaseDescription* description = FindSaleCase(*code);
+  if (description == nullptr) return SavedRun::kUnknownCase;
+  SaleCase sale(program, CaseSpec(*description));
   if (!sale.StartFromSaved(base)) return SavedRun::kRefused;
-  if (!kind->calculate(program, kind->code)) return SavedRun::kRefused;
+  if (!description->calculate(program, description->code)) return SavedRun::kRefused;
   if (then && !then(program)) return SavedRun::kRefused;
   return SavedRun::kDone;
 }

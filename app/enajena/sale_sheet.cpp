@@ -191,17 +191,121 @@ std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily famil
   return out;
 }
 
+bool PaidLate(Date sale, Date payment) { return payment.month() > sale.month() && payment.year() >= sale.year(); }
+
+LateShares LatePart(Program& program, double state, double federation, Date sale, Date payment) {
+  const double state_updated = CALCULAACTUALIZACION(program, state, sale, payment);
+  const double federation_updated = CALCULAACTUALIZACION(program, federation, sale, payment);
+  const double rate = INTERES(program, false, sale, payment);
+  LateShares late;
+  late.state_update = state_updated - state;
+  late.federation_update = federation_updated - federation;
+  late.state_surcharge = ROUND(state_updated * rate / 100, 2);
+  late.federation_surcharge = ROUND(federation_updated * rate / 100, 2);
+  late.state_sum = state + late.state_update + late.state_surcharge;
+  late.federation_sum = federation + late.federation_update + late.federation_surcharge;
+  return late;
+}
+
+SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of) {
+  const store::ValueStore& v = program.values;
+  SellersOnSheet figures;
+  figures.kind = SellerKindOf(v.GetNumber("WM_NTIPOCA"));
+  const Date sale = v.GetDate("WM_DFVENTA");
+  const Date payment = v.GetDate("WM_DFECPAG");
+  const bool late = PaidLate(sale, payment);
+  xbase::Table* sellers = program.tables.Get("AuxVen");
+  if (sellers == nullptr) return figures;
+  for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) {
+    SellerOnSheet s;
+    s.record = sellers->RecNo();
+    s.aprop = sellers->GetNumber("AProp");
+    s.payment = sellers->GetNumber("FPagoPro");
+    s.yearly_tax = sellers->GetNumber("EImporTa");
+    s.quotient = sellers->GetNumber("Cociente");
+    if (figures.kind == SellerKind::kNational) {
+      s.base = sellers->GetNumber("DGanAcum");
+      s.tax = s.yearly_tax * sellers->GetNumber("CAnios");
+      figures.total_tax += s.payment;
+    } else {
+      const double amount = figures.kind == SellerKind::kForeignOnPrice ? price : gain;
+      s.base = share_of == ShareOfAmount::kTimesAPropOver100 ? amount * s.aprop / 100 : amount * (s.aprop / 100);
+      s.tax = s.yearly_tax;
+      figures.total_tax += s.tax;
+    }
+    s.vat_base = sellers->GetNumber("MontoGIva");
+    s.vat = sellers->GetNumber("ImpIva");
+    s.gain = sellers->GetNumber("Ganancia");
+    s.art154b = sellers->GetNumber("A154B");
+    s.state = sellers->GetNumber("EntFed");
+    s.federation = sellers->GetNumber("Federacion");
+    figures.total_art154b += s.art154b;
+    if (late) {
+      s.late = LatePart(program, s.state, s.federation, sale, payment);
+      figures.total_state += s.late->state_sum;
+      figures.total_federation += s.late->federation_sum;
+    } else {
+      figures.total_state += s.state;
+      figures.total_federation += s.federation;
+    }
+    figures.sellers.push_back(s);
+  }
+  sellers->GoTop();
+  return figures;
+}
+
+std::vector<std::string> TaxTableLines(const SellersOnSheet& figures) {
+  std::vector<std::string> out;
+  switch (figures.kind) {
+    case SellerKind::kForeignOnPrice:
+      out.push_back("Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA");
+      break;
+    case SellerKind::kForeignOnGain:
+      out.push_back("Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA");
+      break;
+    case SellerKind::kNational:
+      out.push_back("Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA");
+      break;
+  }
+  for (const SellerOnSheet& s : figures.sellers) {
+    out.push_back(Count(s.record) + Blanks(5) + FormatPicture(s.aprop, kShare) + Blanks(9) + Money(s.base) +
+                  Blanks(7) + Money(s.tax) + " " + FormatPicture(s.vat_base, kVatAmount) + " " +
+                  FormatPicture(s.vat, kVatAmount));
+  }
+  out.push_back("");
+  out.push_back(Repeat('-', 67));
+  out.push_back(Blanks(49) + Money(figures.total_tax));
+  return out;
+}
+
+std::vector<std::string> StateTableLines(const SellersOnSheet& figures) {
+  std::vector<std::string> out = {
+      "",
+      "Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion",
+  };
+  for (const SellerOnSheet& s : figures.sellers) {
+    out.push_back(Count(s.record) + Blanks(5) + Money(s.gain) + Blanks(5) + Money(s.art154b) + Blanks(7) +
+                  Money(s.state) + Blanks(5) + Money(s.federation));
+    if (!s.late) continue;
+    const LateShares& late = *s.late;
+    out.push_back(Blanks(36) + "Parte actualizada " + Money(late.state_update) + Blanks(5) +
+                  Money(late.federation_update));
+    out.push_back(Blanks(36) + "Recargos          " + Money(late.state_surcharge) + Blanks(5) +
+                  Money(late.federation_surcharge));
+    out.push_back(Blanks(54) + Repeat('-', 40));
+    out.push_back(Blanks(36) + "Suma              " + Money(late.state_sum) + Blanks(5) + Money(late.federation_sum));
+    out.push_back("");
+  }
+  out.push_back("");
+  out.push_back(Repeat('-', 132));
+  out.push_back(Blanks(30) + Money(figures.total_art154b) + Blanks(7) + Money(figures.total_state) + Blanks(5) +
+                Money(figures.total_federation));
+  return out;
+}
+
 std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options) {
   const store::ValueStore& v = program.values;
   const double gain = v.GetNumber("WM_NUTILIDAD_1560");
-  const double price = v.GetNumber("WM_NPRECIOVENTA_1525");
-  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
-  const Date sale = v.GetDate("WM_DFVENTA");
-  const Date payment = v.GetDate("WM_DFECPAG");
-  // A payment in a later month of the sale's year or of a later one; a
-  // January payment after a December sale does not count.
-  const bool late = payment.month() > sale.month() && payment.year() >= sale.year();
-
   std::vector<std::string> out = {
       "Total de deducciones actualizadas................" + Money(v.GetNumber("WM_NDEDACT_1559")),
       (gain > 0 ? "Utilidad........................................."
@@ -211,81 +315,10 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
       options.years_label + Count(v.GetNumber(options.years_value)),
       "",
   };
-  switch (type) {
-    case 2:
-      out.push_back("Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA");
-      break;
-    case 3:
-      out.push_back("Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA");
-      break;
-    default:
-      out.push_back("Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA");
-      break;
-  }
-
-  xbase::Table* sellers = program.tables.Get("AuxVen");
-  // Walks the sellers in record order, calling each(record number).
-  auto each_seller = [&](auto&& each) {
-    if (sellers == nullptr) return;
-    for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) each(sellers->RecNo());
-    sellers->GoTop();
-  };
-
-  double total_tax = 0;
-  each_seller([&](uint32_t recno) {
-    const double share = sellers->GetNumber("AProp");
-    double base = 0, tax = 0;
-    if (type == 2 || type == 3) {
-      base = (type == 2 ? price : gain) * share / 100;
-      tax = sellers->GetNumber("EImporTa");
-      total_tax += tax;
-    } else {
-      base = sellers->GetNumber("DGanAcum");
-      tax = sellers->GetNumber("EImporTa") * sellers->GetNumber("CAnios");
-      total_tax += sellers->GetNumber("FPagoPro");
-    }
-    out.push_back(Count(recno) + Blanks(5) + FormatPicture(share, kShare) + Blanks(9) + Money(base) + Blanks(7) +
-                  Money(tax) + " " + FormatPicture(sellers->GetNumber("MontoGIva"), kVatAmount) + " " +
-                  FormatPicture(sellers->GetNumber("ImpIva"), kVatAmount));
-  });
-  out.push_back("");
-  out.push_back(Repeat('-', 67));
-  out.push_back(Blanks(49) + Money(total_tax));
-  out.push_back("");
-  out.push_back("Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion");
-
-  double total_a154b = 0, total_state = 0, total_federal = 0;
-  each_seller([&](uint32_t recno) {
-    const double a154b = sellers->GetNumber("A154B");
-    const double state = sellers->GetNumber("EntFed");
-    const double federal = sellers->GetNumber("Federacion");
-    out.push_back(Count(recno) + Blanks(5) + Money(sellers->GetNumber("Ganancia")) + Blanks(5) + Money(a154b) +
-                  Blanks(7) + Money(state) + Blanks(5) + Money(federal));
-    total_a154b += a154b;
-    if (!late) {
-      total_state += state;
-      total_federal += federal;
-      return;
-    }
-    const double state_updated = CALCULAACTUALIZACION(program, state, sale, payment);
-    const double federal_updated = CALCULAACTUALIZACION(program, federal, sale, payment);
-    const double rate = INTERES(program, false, sale, payment);
-    const double state_surcharge = ROUND(state_updated * rate / 100, 2);
-    const double federal_surcharge = ROUND(federal_updated * rate / 100, 2);
-    const double state_sum = state + (state_updated - state) + state_surcharge;
-    const double federal_sum = federal + (federal_updated - federal) + federal_surcharge;
-    out.push_back(Blanks(36) + "Parte actualizada " + Money(state_updated - state) + Blanks(5) +
-                  Money(federal_updated - federal));
-    out.push_back(Blanks(36) + "Recargos          " + Money(state_surcharge) + Blanks(5) + Money(federal_surcharge));
-    out.push_back(Blanks(54) + Repeat('-', 40));
-    out.push_back(Blanks(36) + "Suma              " + Money(state_sum) + Blanks(5) + Money(federal_sum));
-    out.push_back("");
-    total_state += state_sum;
-    total_federal += federal_sum;
-  });
-  out.push_back("");
-  out.push_back(Repeat('-', 132));
-  out.push_back(Blanks(30) + Money(total_a154b) + Blanks(7) + Money(total_state) + Blanks(5) + Money(total_federal));
+  const SellersOnSheet figures =
+      ReadSellersOnSheet(program, v.GetNumber("WM_NPRECIOVENTA_1525"), gain, ShareOfAmount::kTimesAPropOver100);
+  Append(out, TaxTableLines(figures));
+  Append(out, StateTableLines(figures));
   return out;
 }
 

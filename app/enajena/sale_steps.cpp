@@ -1,34 +1,16 @@
-// The shared calculation steps: equal or own shares of the gain, the tax of
-// each seller by type (tariff over the yearly gain, 25 % of the price or
-// 30 % of the gain) and the 5 % that goes to the state.
+// The shared calculation steps over the named values and AuxVen: each reads
+// what it needs, leaves the figures to sale_arithmetic and writes back.
 
 #include "enajena/sale_steps.h"
 
+#include "base/picture.h"
 #include "base/round.h"
 #include "proccal/tariff154.h"
+#include "proccal/update_factors.h"
 #include "store/program_values.h"
 #include "xbase/table.h"
 
 namespace vadrel::app {
-
-SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
-                            std::vector<CutPair> own_cut_pairs, DeductionFamily family) {
-  SaleCase::Spec spec;
-  spec.code = code;
-  spec.land_only = land_only;
-  spec.values = CommonSaleValues(code, land_only);
-  for (ValueDecl& decl : own_values) spec.values.push_back(std::move(decl));
-  spec.cut_pairs = CommonCutPairs();
-  for (CutPair& pair : own_cut_pairs) spec.cut_pairs.push_back(std::move(pair));
-  if (IsDeductionsCase(code)) {
-    const bool land = family == DeductionFamily::kLand;
-    spec.declare_extra.push_back(land ? DECLARAVARIABLESOTROSGASTOSTERRENO : DECLARAVARIABLESOTROSGASTOSCONSTRUCCION);
-    spec.after_load.push_back(land ? CARGAVARMEJTERR : CARGAVARMEJCONST);
-    spec.before_save.push_back(land ? BAJAVARMEJTERR : BAJAVARMEJCONST);
-    spec.discard_extra.push_back(land ? BORRAVARIABLESOTROSGASTOSTERRENO : BORRAVARIABLESOTROSGASTOSCONSTRUCCION);
-  }
-  return spec;
-}
 
 void ZeroHeldExpenseResults(Program& program, DeductionFamily family) {
   for (const ExpenseEntry& entry : kEntriesByKind) {
@@ -43,20 +25,51 @@ bool SaleWithinEdition(Program& program, Date sale) {
   return false;
 }
 
+bool NonTaxedPending(const store::ValueStore& values) {
+  return values.GetNumber("WM_NTOTALEX") != 0 && !values.GetLogical("WM_LCALEX");
+}
+
 void ApplyNonTaxed(store::ValueStore& values, const char* name) {
-  const double percent = values.GetNumber("WM_NTOTALEX");
-  if (percent != 0 && !values.GetLogical("WM_LCALEX")) {
-    values.SetNumber(name, ROUND(values.GetNumber(name) * (100 - percent) / 100, 2));
+  if (NonTaxedPending(values))
+    values.SetNumber(name, LessNonTaxed(values.GetNumber(name), values.GetNumber("WM_NTOTALEX")));
+}
+
+Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale) {
+  Factors f;
+  f.adjustment = FACTORAJUSTE(program, years, sale);
+  const InpcFactor inpc = LookUpInpcFactor(program, acquisition, sale);
+  f.inpc = inpc.factor;
+  if (inpc.indices_read) {
+    f.acquisition_index = inpc.acquisition_index;
+    f.sale_index = inpc.sale_index;
   }
+  f.best = BestFactor(f.adjustment, f.inpc);
+  return f;
 }
 
-double InCurrentPesos(double amount, Date date) {
-  return date < Date::FromYmd(1993, 1, 1) ? ROUND(amount / 1000, 2) : amount;
+void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
+                  const char* sale_value) {
+  if (factors.acquisition_index) values.SetNumber(acquisition_value, *factors.acquisition_index);
+  if (factors.sale_index) values.SetNumber(sale_value, *factors.sale_index);
 }
 
-double AtLeastTenPercent(double updated, double price, bool* floor) {
-  *floor = updated < price * 0.1;
-  return *floor ? price * 0.1 : updated;
+bool ApplyHomeProportion(Program& program, double whole_price, std::initializer_list<const char*> amounts) {
+  store::ValueStore& v = program.values;
+  v.SetNumber("WM_NVTAORI", whole_price);
+  if (!v.GetLogical("WM_LEXENT")) {
+    v.SetNumber("WM_NFACCAS", 1);
+    return true;
+  }
+  const HomeProportion home = ProportionAboveExemptUdis(whole_price, v.GetNumber("WM_NVALUDI"));
+  if (home.exempt) {
+    program.ui.Info(
+        "El precio de venta es menor a 1500000 udis. El calculo esta excento por articulo 109-15 a) de L.I.S.R.");
+    return false;
+  }
+  v.SetNumber("WM_NFACCAS", home.proportion);
+  program.ui.Info("Los valores se ajustaran a " + FormatPictureTrim(home.proportion * 100, "999.9999%"));
+  for (const char* name : amounts) v.SetNumber(name, ScaledByProportion(v.GetNumber(name), home.proportion));
+  return true;
 }
 
 double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale) {
@@ -70,51 +83,44 @@ double AddFamilyDeductions(Program& program, DeductionFamily family, double cost
   return sum + SumImprovements(program, family);
 }
 
-void ShareAmongSellers(Program& program, const SellerShares& s) {
-  const store::ValueStore& v = program.values;
+SellerTerms SellerTermsOf(const store::ValueStore& values) {
+  SellerTerms terms;
+  terms.kind = SellerKindOf(values.GetNumber("WM_NTIPOCA"));
+  terms.equal_shares = values.GetLogical("WM_LPORCIGUALES");
+  terms.count = values.GetNumber("WM_NVENGRABADOS");
+  terms.vat_base = values.GetNumber("WM_NIMPIVA");
+  terms.vat = values.GetNumber("WM_NTOTIVA");
+  return terms;
+}
+
+void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
   xbase::Table* sellers = program.tables.Get("AuxVen");
   if (sellers == nullptr) return;
-  const int type = static_cast<int>(v.GetNumber("WM_NTIPOCA"));
-  const bool equal = v.GetLogical("WM_LPORCIGUALES");
-  const double count = v.GetNumber("WM_NVENGRABADOS");
-  // Equal shares with no sellers counted has nothing to divide: each seller
-  // then takes its own share.
-  const bool by_count = equal && count != 0;
+  const YearlyTariff tariff = [&program, sale](double yearly) { return ISRTARIFA154(program, yearly, sale); };
   for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
-    const double p = sellers->GetNumber("AProp") / 100;
-    const double own_gain = by_count ? ROUND(s.gain / count, 2) : ROUND(s.gain * p, 2);
-    const double base = type == 2 ? (by_count ? ROUND(s.price / count, 2) : ROUND(s.price * p, 2)) : own_gain;
-    const double per_year = ROUND(base / s.years, 2);
-    double tax = 0, payment = 0;
-    if (per_year > 0) {
-      if (type == 2) {
-        tax = payment = ROUND(ROUND(s.price * p, 2) * 0.25, 2);
-      } else if (type == 3) {
-        tax = payment = ROUND(ROUND(s.gain * p, 2) * 0.3, 2);
-      } else {
-        tax = ROUND(ISRTARIFA154(program, per_year, s.sale), 2);
-        payment = ROUND(tax * s.years, 2);
-      }
-    }
-    const double share_gain = s.gain < 0 ? 0 : own_gain;
-    const double art154b = ROUND(share_gain * 0.05, 2);
-    const double state = art154b > payment ? payment : art154b;
-    const double federation = payment - state < 0 ? 0 : payment - state;
-    sellers->PutNumber("BGanGrav", base);
+    const SellerShare s = ShareOfSeller(terms, sellers->GetNumber("AProp"), tariff);
+    sellers->PutNumber("BGanGrav", s.taxable);
     sellers->PutNumber("CAnios", s.years);
-    sellers->PutNumber("DGanAcum", per_year);
-    sellers->PutNumber("EImporTa", tax);
-    sellers->PutNumber("FPagoPro", payment);
-    sellers->PutNumber("MontoGIva", ROUND(v.GetNumber("WM_NIMPIVA") * p, 2));
-    sellers->PutNumber("ImpIva", ROUND(v.GetNumber("WM_NTOTIVA") * p, 2));
-    sellers->PutNumber("ContraPre", ROUND(s.consideration * p, 2));
-    sellers->PutNumber("DedAct", ROUND(s.deductions * p, 2));
-    sellers->PutNumber("Ganancia", share_gain);
-    sellers->PutNumber("A154B", art154b);
-    sellers->PutNumber("EntFed", state);
-    sellers->PutNumber("Federacion", federation);
+    sellers->PutNumber("DGanAcum", s.yearly);
+    sellers->PutNumber("EImporTa", s.tax);
+    sellers->PutNumber("FPagoPro", s.payment);
+    sellers->PutNumber("MontoGIva", s.vat_base);
+    sellers->PutNumber("ImpIva", s.vat);
+    sellers->PutNumber("ContraPre", s.consideration);
+    sellers->PutNumber("DedAct", s.deductions);
+    sellers->PutNumber("Ganancia", s.gain);
+    sellers->PutNumber("A154B", s.split.art154b);
+    sellers->PutNumber("EntFed", s.split.state);
+    sellers->PutNumber("Federacion", s.split.federation);
   }
   sellers->Commit();
+}
+
+void FinishCalculation(Program& program) {
+  store::ValueStore& v = program.values;
+  v.SetLogical("WLYACALCULADO", true);
+  if (NonTaxedPending(v)) v.SetLogical("WM_LCALEX", true);
+  if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
 }
 
 }  // namespace vadrel::app

@@ -1,41 +1,16 @@
-// The land-only windows: the case made and started, its "Generales" page
-// (and "Deducciones" for the land family in the "con" case) put ahead of
-// the common pages, and CALCULASOLOTERRENO behind "Calcular".
+// The land-only menu and its two windows, the cases of the table of sale
+// cases with their "Generales" page (and "Deducciones" for the land family
+// in the "con" case).
 
 #include "enajena/land_sale_window.h"
 
 #include "enajena/calc_window.h"
-#include "enajena/deductions_page.h"
-#include "enajena/land_general_page.h"
 #include "enajena/land_sale.h"
 #include "enajena/sale_menu.h"
+#include "enajena/sale_window.h"
 #include "store/value_store.h"
 
 namespace vadrel::ui {
-namespace {
-
-void RunLandSale(app::Program& program, const std::string& code, const std::string& saved_name,
-                 QWidget* parent) {
-  app::SaleCase sale_case(program, app::LandSaleSpec(code));
-  if (saved_name.empty()) {
-    sale_case.StartNew();
-  } else if (!sale_case.StartFromSaved(saved_name)) {
-    return;
-  }
-  const bool with_deductions = app::IsDeductionsCase(code);
-  auto calculate = [&program, with_deductions] {
-    // The "sin" window calculates the case it holds; the "con" window its own code.
-    app::CALCULASOLOTERRENO(program, with_deductions ? std::string(app::kSoloTerrenoCon)
-                                                     : program.values.GetText("WM_CTIPOCALCULO"));
-  };
-  CalcWindow window(sale_case, QString::fromStdString(app::LandSaleTitle(code)), calculate, saved_name,
-                    CalcWindowParent(program, parent));
-  window.AddCasePage(new LandGeneralPage(program), "Generales");
-  if (with_deductions) window.AddCasePage(new DeductionsPage(program, app::DeductionFamily::kLand), "Deducciones");
-  window.exec();
-}
-
-}  // namespace
 
 void SOLOTERRENO(app::Program& program, QWidget* parent) {
   store::ScopedValues menu_values(program.values, {{"WM_CTIPOCALCULO", store::Value::Text("a")}});
@@ -49,11 +24,11 @@ void SOLOTERRENO(app::Program& program, QWidget* parent) {
 }
 
 void SOLOTERRENOSIN(app::Program& program, const std::string& saved_name, QWidget* parent) {
-  RunLandSale(program, app::kSoloTerrenoSin, saved_name, parent);
+  RunSaleCase(program, app::kSoloTerrenoSin, saved_name, parent);
 }
 
 void SOLOTERRENOCON(app::Program& program, const std::string& saved_name, QWidget* parent) {
-  RunLandSale(program, app::kSoloTerrenoCon, saved_name, parent);
+  RunSaleCase(program, app::kSoloTerrenoCon, saved_name, parent);
 }
 
 }  // namespace vadrel::ui

@@ -1,14 +1,14 @@
-// Binds the sale entry menus to their ribbon names and the case windows to
-// their case codes.
+// Binds the sale entry menus to their ribbon names and the window of every
+// case of the table of sale cases to its case code.
 
 #include "enajena/sale_commands.h"
 
 #include <QPointer>
 
-#include "enajena/construction_sale.h"
 #include "enajena/construction_sale_window.h"
 #include "enajena/land_sale_window.h"
-#include "enajena/sale_case.h"
+#include "enajena/sale_cases.h"
+#include "enajena/sale_window.h"
 #include "procgral/calc_files.h"
 
 void AddSaleCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Program& program, QWidget* parent) {
@@ -16,16 +16,10 @@ void AddSaleCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Progra
   commands["SOLOTERRENO"] = [&program, parent] { vadrel::ui::SOLOTERRENO(program, parent); };
   commands["SOLOCONST"] = [&program, parent] { vadrel::ui::SOLOCONST(program, parent); };
   QPointer<QWidget> owner(parent);
-  vadrel::app::RegisterCalcScreen(vadrel::app::kSoloTerrenoSin, [owner](Program& p, const std::string& base) {
-    vadrel::ui::SOLOTERRENOSIN(p, base, owner);
-  });
-  vadrel::app::RegisterCalcScreen(vadrel::app::kSoloTerrenoCon, [owner](Program& p, const std::string& base) {
-    vadrel::ui::SOLOTERRENOCON(p, base, owner);
-  });
-  vadrel::app::RegisterCalcScreen(vadrel::app::kSoloConstruccionSin, [owner](Program& p, const std::string& base) {
-    vadrel::ui::SOLOCONSTRUCCIONSIN(p, base, owner);
-  });
-  vadrel::app::RegisterCalcScreen(vadrel::app::kSoloConstruccionCon, [owner](Program& p, const std::string& base) {
-    vadrel::ui::SOLOCONSTRUCCIONCON(p, base, owner);
-  });
+  for (const vadrel::app::SaleCaseDescription& description : vadrel::app::SaleCaseTable()) {
+    const std::string code = description.code;
+    vadrel::app::RegisterCalcScreen(code, [owner, code](Program& p, const std::string& base) {
+      vadrel::ui::RunSaleCase(p, code, base, owner);
+    });
+  }
 }

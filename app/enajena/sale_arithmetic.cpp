@@ -1,0 +1,92 @@
+// The shared sale arithmetic. Every rounding is the program's ROUND, and
+// every product keeps the order its figure has always been computed in.
+
+#include "enajena/sale_arithmetic.h"
+
+#include "base/round.h"
+
+namespace vadrel::app {
+
+SellerKind SellerKindOf(double stored) {
+  switch (static_cast<int>(stored)) {
+    case 2:
+      return SellerKind::kForeignOnPrice;
+    case 3:
+      return SellerKind::kForeignOnGain;
+    default:
+      return SellerKind::kNational;
+  }
+}
+
+double LessNonTaxed(double amount, double percent) { return ROUND(amount * (100 - percent) / 100, 2); }
+
+double InCurrentPesos(double amount, Date date) {
+  return date < Date::FromYmd(1993, 1, 1) ? ROUND(amount / 1000, 2) : amount;
+}
+
+double Depreciated(double cost, int years, DepreciationProduct product) {
+  const double lost =
+      product == DepreciationProduct::kYearsFirst ? ROUND(years * 0.03 * cost, 2) : ROUND(cost * 0.03 * years, 2);
+  const double least = ROUND(cost * 0.2, 2);
+  const double depreciated = cost - lost;
+  return depreciated < least ? least : depreciated;
+}
+
+double AtLeastTenPercent(double updated, double price, bool* floor) {
+  *floor = updated < price * 0.1;
+  return *floor ? price * 0.1 : updated;
+}
+
+double ScaledByProportion(double amount, double proportion) { return ROUND(amount * proportion, 2); }
+
+HomeProportion ProportionAboveExemptUdis(double price, double udi) {
+  HomeProportion home;
+  home.excess = ROUND(price - kExemptUdis * udi, 4);
+  home.exempt = home.excess <= 0;
+  // A price of 0 can only pass the UDIs with a negative UDI value; nothing
+  // is then left to tax.
+  if (!home.exempt) home.proportion = price != 0 ? ROUND(home.excess / price, 8) : 0;
+  return home;
+}
+
+PaymentSplit SplitPayment(double seller_gain, double payment) {
+  PaymentSplit split;
+  split.art154b = ROUND(seller_gain * 0.05, 2);
+  split.state = split.art154b > payment ? payment : split.art154b;
+  split.federation = payment - split.state < 0 ? 0 : payment - split.state;
+  return split;
+}
+
+SellerShare ShareOfSeller(const SellerTerms& t, double aprop, const YearlyTariff& tariff) {
+  const double p = aprop / 100;
+  const bool by_count = t.equal_shares && t.count != 0;
+  const double own_gain = by_count ? ROUND(t.gain / t.count, 2) : ROUND(t.gain * p, 2);
+  SellerShare s;
+  s.taxable = t.kind == SellerKind::kForeignOnPrice ? (by_count ? ROUND(t.price / t.count, 2) : ROUND(t.price * p, 2))
+                                                     : own_gain;
+  s.years = t.years;
+  s.yearly = ROUND(s.taxable / t.years, 2);
+  if (s.yearly > 0) {
+    switch (t.kind) {
+      case SellerKind::kForeignOnPrice:
+        s.tax = s.payment = ROUND(ROUND(t.price * p, 2) * 0.25, 2);
+        break;
+      case SellerKind::kForeignOnGain:
+        s.tax = s.payment = ROUND(ROUND(t.gain * p, 2) * 0.3, 2);
+        break;
+      case SellerKind::kNational:
+        s.tax = ROUND(tariff(s.yearly), 2);
+        s.payment = ROUND(s.tax * t.years, 2);
+        break;
+    }
+  }
+  s.vat_base = ROUND(t.vat_base * p, 2);
+  s.vat = ROUND(t.vat * p, 2);
+  s.consideration = ROUND(t.consideration * p, 2);
+  s.deductions = ROUND(t.deductions * p, 2);
+  s.gain = t.gain < 0 ? 0 : own_gain;
+  s.split = SplitPayment(s.gain, s.payment);
+  return s;
+}
+
+}  // namespace vadrel::app

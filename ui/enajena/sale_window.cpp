@@ -1,0 +1,47 @@
+// The sale window of a case by its description: a "Generales" page by the
+// dialog it names, a "Deducciones" page per family, then the common pages.
+
+#include "enajena/sale_window.h"
+
+#include <cstring>
+
+#include "enajena/calc_window.h"
+#include "enajena/construction_general_page.h"
+#include "enajena/deductions_page.h"
+#include "enajena/land_general_page.h"
+#include "enajena/sale_cases.h"
+
+namespace vadrel::ui {
+namespace {
+
+// The page a description names, laid out by its dialog.
+CalcPage* MakeCasePage(app::Program& program, const app::CasePage& page) {
+  if (page.family) return new DeductionsPage(program, *page.family);
+  if (std::strcmp(page.dialog, "SoloTerreno_Grales") == 0) return new LandGeneralPage(program);
+  return new ConstructionGeneralPage(program);
+}
+
+}  // namespace
+
+void RunSaleCase(app::Program& program, const std::string& code, const std::string& saved_name, QWidget* parent) {
+  const app::SaleCaseDescription* description = app::FindSaleCase(code);
+  if (description == nullptr) return;
+  app::SaleCase sale_case(program, app::CaseSpec(*description));
+  if (saved_name.empty()) {
+    sale_case.StartNew();
+  } else if (!sale_case.StartFromSaved(saved_name)) {
+    return;
+  }
+  auto calculate = [&program, description] {
+    // The "sin" window calculates the case it holds; the "con" window its own code.
+    description->calculate(program, description->with_deductions() ? std::string(description->code)
+                                                                   : program.values.GetText("WM_CTIPOCALCULO"));
+  };
+  CalcWindow window(sale_case, QString::fromUtf8(description->title), calculate, saved_name,
+                    CalcWindowParent(program, parent));
+  for (const app::CasePage& page : description->pages)
+    window.AddCasePage(MakeCasePage(program, page), QString::fromUtf8(page.title));
+  window.exec();
+}
+
+}  // namespace vadrel::ui
