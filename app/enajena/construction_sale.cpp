@@ -113,19 +113,16 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   v.SetNumber("WM_NCANIOSCONST_1526", YearsHeld(in.acquisition, in.sale));
 
   // 4. The non-taxed part of the operation comes off the captured amounts.
-  const double cost_before = v.GetNumber("WM_NCACOSTOCOMPRACONST");
-  const double price_before = v.GetNumber("WM_NPRECIOVENTA_1525");
-  ApplyNonTaxed(v, "WM_NCACOSTOCOMPRACONST");
-  ApplyNonTaxed(v, "WM_NPRECIOVENTA_1525");
+  const std::vector<const char*> amounts = {"WM_NCACOSTOCOMPRACONST", "WM_NPRECIOVENTA_1525"};
+  CapturedAmounts captured(v, amounts);
+  for (const char* name : amounts) ApplyNonTaxed(v, name);
 
   // 5. The seller's home: only the part of the price above 1,500,000 UDIs
   // is taxed, once per case. An exempt sale leaves everything as it was.
   const bool home = v.GetLogical("WM_LESCASA");
   if (home && !v.GetLogical("WM_LCALCAS") &&
-      !ApplyHomeProportion(program, v.GetNumber("WM_NPRECIOVENTA_1525"),
-                           {"WM_NCACOSTOCOMPRACONST", "WM_NPRECIOVENTA_1525"})) {
-    v.SetNumber("WM_NCACOSTOCOMPRACONST", cost_before);
-    v.SetNumber("WM_NPRECIOVENTA_1525", price_before);
+      !ApplyHomeProportion(program, v.GetNumber("WM_NPRECIOVENTA_1525"), amounts)) {
+    captured.PutBack();
     return false;
   }
   in.captured_cost = v.GetNumber("WM_NCACOSTOCOMPRACONST");

@@ -89,4 +89,51 @@ SellerShare ShareOfSeller(const SellerTerms& t, double aprop, const YearlyTariff
   return s;
 }
 
+SellerShare ShareOfSellerApart(const ApartTerms& t, double aprop, const YearlyTariff& tariff) {
+  const double p = aprop / 100;
+  const bool by_count = t.equal_shares && t.count != 0;
+  const double total_gain = t.land_gain + t.construction_gain;
+  const double joint_per_year = t.land_per_year + t.construction_per_year;
+  const double prices = t.land_price + t.construction_price;
+  SellerShare s;
+  if (t.kind == SellerKind::kForeignOnPrice) {
+    s.taxable = by_count ? ROUND(prices / t.count, 2) : ROUND(prices * p, 2);
+    // Over the longer holding; the construction's when both are as long.
+    const int years = t.land_years > t.construction_years ? t.land_years : t.construction_years;
+    s.yearly = ROUND(s.taxable / years, 2);
+  } else {
+    s.taxable = by_count ? ROUND(total_gain / t.count, 2) : ROUND(total_gain * p, 2);
+    s.yearly = by_count ? ROUND(joint_per_year / t.count, 2) : ROUND(joint_per_year * p, 2);
+  }
+  if (s.yearly > 0) {
+    switch (t.kind) {
+      case SellerKind::kNational: {
+        // The rate of the joint yearly gain, applied to each part's own
+        // share of it over that part's years; the shares are used even
+        // with equal shares.
+        s.tax = ROUND(tariff(s.yearly), 2);
+        s.quotient = ROUND(s.tax / s.yearly, 8);
+        const double land_tax = ROUND(ROUND(ROUND(t.land_per_year * p, 2) * s.quotient, 2) * t.land_years, 2);
+        const double construction_tax =
+            ROUND(ROUND(ROUND(t.construction_per_year * p, 2) * s.quotient, 2) * t.construction_years, 2);
+        s.payment = land_tax + construction_tax;
+        break;
+      }
+      case SellerKind::kForeignOnPrice:
+        s.tax = s.payment = ROUND(ROUND(prices * p, 2) * 0.25, 2);
+        break;
+      case SellerKind::kForeignOnGain:
+        s.tax = s.payment = ROUND(ROUND(total_gain * p, 2) * 0.3, 2);
+        break;
+    }
+  }
+  s.vat_base = ROUND(t.vat_base * p, 2);
+  s.vat = ROUND(t.vat * p, 2);
+  s.consideration = ROUND(t.consideration * p, 2);
+  s.deductions = ROUND((t.land_deductions + t.construction_deductions) * p, 2);
+  s.gain = total_gain < 0 ? 0 : (by_count ? ROUND(total_gain / t.count, 2) : ROUND(total_gain * p, 2));
+  s.split = SplitPayment(s.gain, s.payment);
+  return s;
+}
+
 }  // namespace vadrel::app

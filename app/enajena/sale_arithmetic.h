@@ -81,6 +81,7 @@ struct SellerTerms {
 
 // One seller's results, as the AuxVen fields hold them.
 struct SellerShare {
+  double quotient = 0;       // Cociente: the effective rate (land and construction apart)
   double taxable = 0;        // BGanGrav
   double years = 0;          // CAnios
   double yearly = 0;         // DGanAcum
@@ -103,5 +104,28 @@ using YearlyTariff = std::function<double(double yearly_base)>;
 // always take the seller's own AProp; a count of 0 has nothing to divide,
 // so each seller then takes its own share.
 SellerShare ShareOfSeller(const SellerTerms& terms, double aprop, const YearlyTariff& tariff);
+
+// What every seller's share is taken of when land and construction were
+// acquired apart: each part carries its own price, gain, gain per year,
+// years and deductions to the seller.
+struct ApartTerms {
+  SellerKind kind = SellerKind::kNational;
+  bool equal_shares = false;  // WM_LPORCIGUALES
+  double count = 1;           // WM_NVENGRABADOS
+  double land_price = 0, construction_price = 0;
+  double land_gain = 0, construction_gain = 0;
+  double land_per_year = 0, construction_per_year = 0;
+  int land_years = 1, construction_years = 1;  // capped
+  double land_deductions = 0, construction_deductions = 0;
+  double consideration = 0;  // the whole consideration
+  double vat_base = 0;       // WM_NIMPIVA
+  double vat = 0;            // WM_NTOTIVA
+};
+
+// The seller's share of the joint gain per year taxed by the tariff, the
+// effective rate it gives (Cociente) applied back to each part's yearly
+// gain for that part's years; or the foreign taxes on the joint price or
+// gain. years stays 0: CAnios is not a result here.
+SellerShare ShareOfSellerApart(const ApartTerms& terms, double aprop, const YearlyTariff& tariff);
 
 }  // namespace vadrel::app

@@ -31,16 +31,23 @@ using CutPair = std::pair<std::string, std::string>;
 
 // Where a case's acquisition costs come from.
 enum class CostSource {
-  kLand,          // one land cost
-  kConstruction,  // one construction cost, depreciated
+  kLand,            // one land cost
+  kConstruction,    // one construction cost, depreciated
+  kTotalSplit8020,  // one cost of both, 20 % land and 80 % construction
+  kSeparateCosts,   // a land cost and a construction cost, one date
+  kSeparateDates,   // land and construction each with its date, cost and price
 };
 
 // A page of the case's own, ahead of "Vendedores": its tab title, the
-// dialog it is laid out by, and the family of a deductions page.
+// dialog it is laid out by, the family of a deductions page, and the values
+// the acquisition date and cost of a one-cost "Generales" page stand for
+// (the construction-only page serves the 80/20 cases too).
 struct CasePage {
   const char* title;
   const char* dialog;
-  std::optional<DeductionFamily> family;
+  std::optional<DeductionFamily> family = std::nullopt;
+  const char* acquisition_date = nullptr;
+  const char* acquisition_cost = nullptr;
 };
 
 // One row of the table of sale cases (sale_cases.h): everything that tells
@@ -65,6 +72,9 @@ struct SaleCaseDescription {
   Sheet (*sheet)(Program& program);  // the calculation sheet of the values
 
   bool land_only() const { return costs == CostSource::kLand; }
+  // Land and construction sold together (the menus TERRCONSTMISMA and
+  // TERRCONST): a land excess of an exempt home may follow them.
+  bool combined() const { return costs != CostSource::kLand && costs != CostSource::kConstruction; }
   bool with_deductions() const { return !families.empty(); }
 };
 

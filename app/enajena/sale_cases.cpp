@@ -4,9 +4,12 @@
 #include "enajena/sale_cases.h"
 
 #include "base/text.h"
+#include "enajena/combined_sheet.h"
 #include "enajena/construction_sale.h"
 #include "enajena/land_sale.h"
+#include "enajena/same_date_sale.h"
 #include "enajena/sale_sheet.h"
+#include "enajena/separate_dates_sale.h"
 #include "procgral/calc_files.h"
 
 namespace vadrel::app {
@@ -14,15 +17,27 @@ namespace {
 
 using Family = DeductionFamily;
 
-const CasePage kLandGenerales{"Generales", "SoloTerreno_Grales", std::nullopt};
-const CasePage kConstructionGenerales{"Generales", "SoloConst_Grales", std::nullopt};
+const CasePage kLandGenerales{"Generales", "SoloTerreno_Grales"};
+const CasePage kConstructionGenerales{"Generales", "SoloConst_Grales", std::nullopt, "WM_DCFCOMPRACONST",
+                                      "WM_NCACOSTOCOMPRACONST"};
+const CasePage k8020Generales{"Generales", "SoloConst_Grales", std::nullopt, "WM_DCFCOMPRA", "WM_NCACOSTOCOMPRA"};
+const CasePage kSameDateGenerales{"Generales", "TerrYConstMisma_Grales"};
+const CasePage kSeparateDatesGenerales{"Generales", "TerrYConst_Grales"};
 const CasePage kLandDeductions{"Deducciones", "Calculos_Deducciones", Family::kLand};
 const CasePage kConstructionDeductions{"Deducciones", "Calculos_Deducciones", Family::kConstruction};
+const CasePage kBothLandDeductions{"Deducciones Terreno", "Calculos_Deducciones", Family::kLand};
+const CasePage kBothConstructionDeductions{"Deducciones Construccion", "Calculos_Deducciones", Family::kConstruction};
 
 Sheet LandSinSheet(Program& program) { return LandSheet(program, false); }
 Sheet LandConSheet(Program& program) { return LandSheet(program, true); }
 Sheet ConstructionSinSheet(Program& program) { return ConstructionSheet(program, false); }
 Sheet ConstructionConSheet(Program& program) { return ConstructionSheet(program, true); }
+Sheet SameDate8020SinSheet(Program& program) { return SameDateSheet(program, true, false); }
+Sheet SameDate8020ConSheet(Program& program) { return SameDateSheet(program, true, true); }
+Sheet SameDateSinSheet(Program& program) { return SameDateSheet(program, false, false); }
+Sheet SameDateConSheet(Program& program) { return SameDateSheet(program, false, true); }
+Sheet SeparateDatesSinSheet(Program& program) { return SeparateDatesSheet(program, false); }
+Sheet SeparateDatesConSheet(Program& program) { return SeparateDatesSheet(program, true); }
 
 // What the family declares, rebuilds, stores and discards, by family.
 struct FamilySteps {
@@ -52,6 +67,27 @@ const std::vector<SaleCaseDescription>& SaleCaseTable() {
       {kSoloConstruccionCon, "Solo construccion con deducciones", CostSource::kConstruction, {Family::kConstruction},
        "SOLOCONST", {kConstructionGenerales, kConstructionDeductions}, ConstructionValues, ConstructionCutPairs,
        CALCULASOLOCONSTRUCCION, ConstructionConSheet},
+      {kTerrConstMisma8020Sin, "Terreno y construccion 80-20 sin deducciones", CostSource::kTotalSplit8020, {},
+       "MISMA8020", {k8020Generales}, SameDate8020Values, SameDate8020CutPairs, CalculateSameDate8020Sale,
+       SameDate8020SinSheet},
+      {kTerrConstMisma8020Con, "Terreno y construccion 80-20 con deducciones", CostSource::kTotalSplit8020,
+       {Family::kLand, Family::kConstruction}, "MISMA8020",
+       {k8020Generales, kBothLandDeductions, kBothConstructionDeductions}, SameDate8020Values, SameDate8020CutPairs,
+       CalculateSameDate8020Sale, SameDate8020ConSheet},
+      {kTerrConstMismaSin, "Terreno y construccion sin deducciones", CostSource::kSeparateCosts, {}, "MISMA",
+       {kSameDateGenerales}, SameDateSeparateValues, SameDateSeparateCutPairs, CalculateSameDateSale,
+       SameDateSinSheet},
+      {kTerrConstMismaCon, "Terreno y construccion con deducciones", CostSource::kSeparateCosts,
+       {Family::kLand, Family::kConstruction}, "MISMA",
+       {kSameDateGenerales, kBothLandDeductions, kBothConstructionDeductions}, SameDateSeparateValues,
+       SameDateSeparateCutPairs, CalculateSameDateSale, SameDateConSheet},
+      {kTerrConstSin, "Terreno y construccion sin deducciones", CostSource::kSeparateDates, {}, "DIF",
+       {kSeparateDatesGenerales}, SeparateDatesValues, SeparateDatesCutPairs, CalculateSeparateDatesSale,
+       SeparateDatesSinSheet},
+      {kTerrConstCon, "Terreno y construccion con deducciones", CostSource::kSeparateDates,
+       {Family::kLand, Family::kConstruction}, "DIF",
+       {kSeparateDatesGenerales, kBothLandDeductions, kBothConstructionDeductions}, SeparateDatesValues,
+       SeparateDatesCutPairs, CalculateSeparateDatesSale, SeparateDatesConSheet},
   };
   return table;
 }

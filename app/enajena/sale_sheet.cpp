@@ -18,24 +18,14 @@
 namespace vadrel::app {
 namespace {
 
-constexpr const char* kAmount = "$99999,999,999.99";
-constexpr const char* kVatAmount = "$9999,999,999.99";
-constexpr const char* kFactor = "999999.9999";
-constexpr const char* kIndex = "999999.999999999999";
-constexpr const char* kShare = "999.9999";
-constexpr const char* kCount = "999";
-
 constexpr const char* kAdjusted = "------ Costo Ajustado ------";
-constexpr const char* kAdjustmentLabel = "Factor tabla de ajuste...........................";
-constexpr const char* kBestFactorLabel = "Factor de actualizacion correspondiente..........";
 constexpr const char* kUpdatedLabel = "Costo actualzado.................................";
 constexpr const char* kAmountLabel = "Importe:.........................................";
 
-
-std::string Money(double x) { return FormatPicture(x, kAmount); }
-std::string Factor(double x) { return FormatPicture(x, kFactor); }
-std::string Count(double x) { return FormatPicture(x, kCount); }
-std::string Day(Date d) { return d.ToDmyPadded(); }
+std::string Money(double x) { return SheetMoney(x); }
+std::string Factor(double x) { return SheetFactor(x); }
+std::string Count(double x) { return SheetCount(x); }
+std::string Day(Date d) { return SheetDate(d); }
 
 // One element of an improvement array; nil when the array is missing or short.
 store::Value Element(const Program& program, const std::string& name, int row) {
@@ -51,58 +41,17 @@ store::Value Element(const Program& program, const std::string& name, int row) {
 void AdjustedLines(std::vector<std::string>& out, double adjustment, double sale_index, double payment_index,
                    double inpc_factor, double best, double updated) {
   out.push_back(kAdjusted);
-  out.push_back(kAdjustmentLabel + Factor(adjustment));
+  out.push_back(kSheetAdjustmentLabel + Factor(adjustment));
   out.push_back(InpcLine(sale_index, payment_index, inpc_factor));
-  out.push_back(kBestFactorLabel + Factor(best));
+  out.push_back(kSheetBestFactorLabel + Factor(best));
   out.push_back(kUpdatedLabel + Money(updated));
 }
 
-void OtherExpenseLines(Program& program, DeductionFamily family, std::vector<std::string>& out) {
-  const store::ValueStore& v = program.values;
-  for (const ExpenseEntry& entry : kEntriesByKind) {
-    auto number = [&](const char* field) { return v.GetNumber(EntryValueName(family, entry, field)); };
-    const double pesos = number("NIM");
-    if (pesos == 0) continue;
-    out.push_back(" ");
-    out.push_back(ExpenseDateLabel(entry.kind) + Day(v.GetDate(EntryValueName(family, entry, "DFE"))));
-    out.push_back(kAmountLabel + Money(pesos));
-    AdjustedLines(out, number("NAJ"), number("NIV"), number("NIC"), number("NFI"), number("NME"), number("NCA"));
-  }
+double UpdatedEntriesTotal(const Program& program, DeductionFamily family) {
   double total = 0;
-  for (const ExpenseEntry& entry : kEntriesByPayment) total += v.GetNumber(EntryValueName(family, entry, "NCA"));
-  out.push_back("");
-  out.push_back((family == DeductionFamily::kLand ? "Total deducibles del terreno................."
-                                                  : "Total de deducibles Construccion..........") +
-                Money(total));
-  out.push_back("");
-}
-
-void ImprovementLines(Program& program, DeductionFamily family, std::vector<std::string>& out) {
-  const bool land = family == DeductionFamily::kLand;
-  auto at = [&](ImprovementArray array, int row) {
-    return Element(program, ImprovementArrayName(family, array), row);
-  };
-  for (int row = 0; row < kImprovementRows; ++row) {
-    const double pesos = at(ImprovementArray::kPesos, row).number();
-    if (pesos == 0) continue;
-    out.push_back("");
-    out.push_back((land ? "Fecha Mejoras Terreno......................." : "Fecha Mejoras Construccion.......................") +
-                  Day(at(ImprovementArray::kDate, row).date()));
-    out.push_back(kAmountLabel + Money(pesos));
-    if (!land || at(ImprovementArray::kDepreciate, row).logical()) {
-      out.push_back("Costo Depreciado:................................" +
-                    Money(at(ImprovementArray::kDepCost, row).number()));
-      out.push_back("Años de depreciacion:............................" +
-                    Count(at(ImprovementArray::kDepYears, row).number()));
-    }
-    AdjustedLines(out, at(ImprovementArray::kAdjustment, row).number(), at(ImprovementArray::kInpcSale, row).number(),
-                  at(ImprovementArray::kInpcPayment, row).number(), at(ImprovementArray::kInpcFactor, row).number(),
-                  at(ImprovementArray::kBestFactor, row).number(), at(ImprovementArray::kUpdated, row).number());
-  }
-  out.push_back("");
-  out.push_back((land ? "Total Mejoras terreno............................" : "Total de Mejoras Construccion...................") +
-                Money(SumImprovements(program, family)));
-  out.push_back("");
+  for (const ExpenseEntry& entry : kEntriesByPayment)
+    total += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
+  return total;
 }
 
 // The head of the land sheets, lines 1 to 16.
@@ -122,11 +71,11 @@ std::vector<std::string> LandHead(Program& program, bool with_deductions) {
       cost_line,
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber("WM_NFACAJUTERR")),
+      kSheetAdjustmentLabel + Factor(v.GetNumber("WM_NFACAJUTERR")),
       InpcLine(v.GetNumber("WM_NINPCVENTATERR"), v.GetNumber("WM_NINPCCOMPRATERR"), v.GetNumber("WM_NFACINPCTERR")),
   };
   if (!with_deductions) out.push_back("");
-  out.push_back(kBestFactorLabel + Factor(v.GetNumber("WM_NMEJORFACTORTERR_1527")));
+  out.push_back(kSheetBestFactorLabel + Factor(v.GetNumber("WM_NMEJORFACTORTERR_1527")));
   out.push_back("Costo actualzado del terreno....................." + Money(v.GetNumber("WM_NCTOACTTERR_1534")));
   out.push_back(v.GetLogical("WLSETOMOEL10TERR") ? "Se tomo el 10% del precio de enajenacion" : " ");
   out.push_back(Repeat('-', 67));
@@ -148,10 +97,10 @@ std::vector<std::string> ConstructionHead(Program& program, bool with_deductions
       "No. de Años de la depreciacion..................." + Count(v.GetNumber("WM_NCANDEPCONST")),
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber("WM_NCFACAJUCONST")),
+      kSheetAdjustmentLabel + Factor(v.GetNumber("WM_NCFACAJUCONST")),
       InpcLine(v.GetNumber("WM_NCINPCVENTACONST"), v.GetNumber("WM_NCINPCCOMPRACONST"),
                v.GetNumber("WM_NCFACINPCCONST")),
-      (with_deductions ? "Factor de actualizacion correspondient..........." : kBestFactorLabel) +
+      (with_deductions ? "Factor de actualizacion correspondient..........." : kSheetBestFactorLabel) +
           Factor(v.GetNumber("WM_NCMEJORFACTORCONST_1530")),
       (with_deductions ? "Costo actualzado de la Construccion.............."
                        : "Costo actualzado del Construccion................") +
@@ -176,8 +125,54 @@ std::string SalePageHeader(Program& program) {
 }
 
 std::string InpcLine(double sale_index, double acquisition_index, double factor) {
-  return "INPC Venta: " + FormatPictureTrim(sale_index, kIndex) + "/" + "INPC Compra: " +
-         FormatPictureTrim(acquisition_index, kIndex) + "  =  " + FormatPictureTrim(factor, kFactor);
+  return "INPC Venta: " + FormatPictureTrim(sale_index, kSheetIndex) + "/" + "INPC Compra: " +
+         FormatPictureTrim(acquisition_index, kSheetIndex) + "  =  " + FormatPictureTrim(factor, kSheetFactor);
+}
+
+std::string SheetMoney(double x) { return FormatPicture(x, kSheetAmount); }
+std::string SheetFactor(double x) { return FormatPicture(x, kSheetFactor); }
+std::string SheetCount(double x) { return FormatPicture(x, kSheetCount); }
+std::string SheetDate(Date d) { return d.ToDmyPadded(); }
+
+std::vector<std::string> ExpenseEntryBlocks(Program& program, DeductionFamily family) {
+  const store::ValueStore& v = program.values;
+  std::vector<std::string> out;
+  for (const ExpenseEntry& entry : kEntriesByKind) {
+    auto number = [&](const char* field) { return v.GetNumber(EntryValueName(family, entry, field)); };
+    const double pesos = number("NIM");
+    if (pesos == 0) continue;
+    out.push_back(" ");
+    out.push_back(ExpenseDateLabel(entry.kind) + Day(v.GetDate(EntryValueName(family, entry, "DFE"))));
+    out.push_back(kAmountLabel + Money(pesos));
+    AdjustedLines(out, number("NAJ"), number("NIV"), number("NIC"), number("NFI"), number("NME"), number("NCA"));
+  }
+  return out;
+}
+
+std::vector<std::string> ImprovementRowBlocks(Program& program, DeductionFamily family) {
+  const bool land = family == DeductionFamily::kLand;
+  auto at = [&](ImprovementArray array, int row) {
+    return Element(program, ImprovementArrayName(family, array), row);
+  };
+  std::vector<std::string> out;
+  for (int row = 0; row < kImprovementRows; ++row) {
+    const double pesos = at(ImprovementArray::kPesos, row).number();
+    if (pesos == 0) continue;
+    out.push_back("");
+    out.push_back((land ? "Fecha Mejoras Terreno......................." : "Fecha Mejoras Construccion.......................") +
+                  Day(at(ImprovementArray::kDate, row).date()));
+    out.push_back(kAmountLabel + Money(pesos));
+    if (!land || at(ImprovementArray::kDepreciate, row).logical()) {
+      out.push_back("Costo Depreciado:................................" +
+                    Money(at(ImprovementArray::kDepCost, row).number()));
+      out.push_back("Años de depreciacion:............................" +
+                    Count(at(ImprovementArray::kDepYears, row).number()));
+    }
+    AdjustedLines(out, at(ImprovementArray::kAdjustment, row).number(), at(ImprovementArray::kInpcSale, row).number(),
+                  at(ImprovementArray::kInpcPayment, row).number(), at(ImprovementArray::kInpcFactor, row).number(),
+                  at(ImprovementArray::kBestFactor, row).number(), at(ImprovementArray::kUpdated, row).number());
+  }
+  return out;
 }
 
 std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily family) {
@@ -185,9 +180,17 @@ std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily famil
   std::vector<std::string> out;
   out.push_back(land ? "[DEDUCIBLES TERRENO]" : "[DEDUCIBLES CONSTRUCCION]");
   out.push_back(land ? " " : "");
-  OtherExpenseLines(program, family, out);
+  Append(out, ExpenseEntryBlocks(program, family));
+  out.push_back("");
+  out.push_back((land ? "Total deducibles del terreno................." : "Total de deducibles Construccion..........") +
+                Money(UpdatedEntriesTotal(program, family)));
+  out.push_back("");
   if (land) out.push_back("[MEJORAS TERRENO]");
-  ImprovementLines(program, family, out);
+  Append(out, ImprovementRowBlocks(program, family));
+  out.push_back("");
+  out.push_back((land ? "Total Mejoras terreno............................" : "Total de Mejoras Construccion...................") +
+                Money(SumImprovements(program, family)));
+  out.push_back("");
   return out;
 }
 
@@ -268,9 +271,9 @@ std::vector<std::string> TaxTableLines(const SellersOnSheet& figures) {
       break;
   }
   for (const SellerOnSheet& s : figures.sellers) {
-    out.push_back(Count(s.record) + Blanks(5) + FormatPicture(s.aprop, kShare) + Blanks(9) + Money(s.base) +
-                  Blanks(7) + Money(s.tax) + " " + FormatPicture(s.vat_base, kVatAmount) + " " +
-                  FormatPicture(s.vat, kVatAmount));
+    out.push_back(Count(s.record) + Blanks(5) + FormatPicture(s.aprop, kSheetShare) + Blanks(9) + Money(s.base) +
+                  Blanks(7) + Money(s.tax) + " " + FormatPicture(s.vat_base, kSheetVatAmount) + " " +
+                  FormatPicture(s.vat, kSheetVatAmount));
   }
   out.push_back("");
   out.push_back(Repeat('-', 67));
@@ -316,7 +319,7 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
       "",
   };
   const SellersOnSheet figures =
-      ReadSellersOnSheet(program, v.GetNumber("WM_NPRECIOVENTA_1525"), gain, ShareOfAmount::kTimesAPropOver100);
+      ReadSellersOnSheet(program, v.GetNumber("WM_NPRECIOVENTA_1525"), gain, options.share_of);
   Append(out, TaxTableLines(figures));
   Append(out, StateTableLines(figures));
   return out;

@@ -17,6 +17,24 @@
 
 namespace vadrel::app {
 
+// The pictures of the sheets' figures.
+inline constexpr const char* kSheetAmount = "$99999,999,999.99";
+inline constexpr const char* kSheetVatAmount = "$9999,999,999.99";
+inline constexpr const char* kSheetFactor = "999999.9999";
+inline constexpr const char* kSheetIndex = "999999.999999999999";
+inline constexpr const char* kSheetShare = "999.9999";
+inline constexpr const char* kSheetCount = "999";
+// The labels that put a factor in column 50.
+inline constexpr const char* kSheetAdjustmentLabel = "Factor tabla de ajuste...........................";
+inline constexpr const char* kSheetBestFactorLabel = "Factor de actualizacion correspondiente..........";
+
+// An amount, a factor, a count (years, sellers, record numbers) and a date
+// as the sheets print them.
+std::string SheetMoney(double x);
+std::string SheetFactor(double x);
+std::string SheetCount(double x);
+std::string SheetDate(Date d);
+
 // "Lic. " + the notary's name + "  Notario Publico No. " + Params.Numero.
 std::string SalePageHeader(Program& program);
 
@@ -24,6 +42,15 @@ std::string SalePageHeader(Program& program);
 // "  =  " + factor, the indices with 12 decimals and the factor with 4, all
 // without surrounding blanks.
 std::string InpcLine(double sale_index, double acquisition_index, double factor);
+
+// The eight lines of every other-expense entry of the family, in sheet
+// order (GNA 1, GNA 2, GNV 1, ...): its date, amount, factors and updated
+// amount. Entries with no amount in pesos are left out.
+std::vector<std::string> ExpenseEntryBlocks(Program& program, DeductionFamily family);
+// The lines of every improvement row of the family with an amount in
+// pesos: date, amount, the depreciation (construction rows, and land rows
+// marked "Depreciar"), factors and updated amount.
+std::vector<std::string> ImprovementRowBlocks(Program& program, DeductionFamily family);
 
 // The deductions of a "con" sheet: the ten other-expense entries in sheet
 // order and their total, then the improvement rows and their total. Entries
@@ -91,11 +118,13 @@ std::vector<std::string> TaxTableLines(const SellersOnSheet& figures);
 std::vector<std::string> StateTableLines(const SellersOnSheet& figures);
 
 // What the sheets' result blocks differ in: the name of the value holding
-// the capped years (WM_NANIOSTERR_1526, WM_NCANIOSCONST_1526) and the label
-// printed before it, dots included.
+// the capped years (WM_NANIOSTERR_1526, WM_NCANIOSCONST_1526, ...), the
+// label printed before it, dots included, and how a foreign seller's base
+// is taken.
 struct ResultBlockOptions {
   std::string years_value;
   std::string years_label;
+  ShareOfAmount share_of = ShareOfAmount::kTimesAPropOver100;
 };
 
 // The label of the years line in most sheets.

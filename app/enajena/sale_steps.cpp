@@ -3,6 +3,8 @@
 
 #include "enajena/sale_steps.h"
 
+#include <functional>
+
 #include "base/picture.h"
 #include "base/round.h"
 #include "proccal/tariff154.h"
@@ -37,15 +39,21 @@ void ApplyNonTaxed(store::ValueStore& values, const char* name) {
 Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale) {
   Factors f;
   f.adjustment = FACTORAJUSTE(program, years, sale);
-  const InpcFactor inpc = LookUpInpcFactor(program, acquisition, sale);
-  f.inpc = inpc.factor;
-  if (inpc.indices_read) {
-    f.acquisition_index = inpc.acquisition_index;
-    f.sale_index = inpc.sale_index;
-  }
-  f.best = BestFactor(f.adjustment, f.inpc);
+  ReadInpcFactor(program, acquisition, sale, &f);
+  ChooseBestFactor(&f);
   return f;
 }
+
+void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors) {
+  const InpcFactor inpc = LookUpInpcFactor(program, acquisition, sale);
+  factors->inpc = inpc.factor;
+  if (inpc.indices_read) {
+    factors->acquisition_index = inpc.acquisition_index;
+    factors->sale_index = inpc.sale_index;
+  }
+}
+
+void ChooseBestFactor(Factors* factors) { factors->best = BestFactor(factors->adjustment, factors->inpc); }
 
 void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
                   const char* sale_value) {
@@ -53,7 +61,7 @@ void StoreIndices(store::ValueStore& values, const Factors& factors, const char*
   if (factors.sale_index) values.SetNumber(sale_value, *factors.sale_index);
 }
 
-bool ApplyHomeProportion(Program& program, double whole_price, std::initializer_list<const char*> amounts) {
+bool ApplyHomeProportion(Program& program, double whole_price, const std::vector<const char*>& amounts) {
   store::ValueStore& v = program.values;
   v.SetNumber("WM_NVTAORI", whole_price);
   if (!v.GetLogical("WM_LEXENT")) {
@@ -67,7 +75,8 @@ bool ApplyHomeProportion(Program& program, double whole_price, std::initializer_
     return false;
   }
   v.SetNumber("WM_NFACCAS", home.proportion);
-  program.ui.Info("Los valores se ajustaran a " + FormatPictureTrim(home.proportion * 100, "999.9999%"));
+  // The picture keeps its leading blank: "Los valores se ajustaran a  25.0000%".
+  program.ui.Info("Los valores se ajustaran a " + FormatPicture(home.proportion * 100, "999.9999%"));
   for (const char* name : amounts) v.SetNumber(name, ScaledByProportion(v.GetNumber(name), home.proportion));
   return true;
 }
@@ -93,14 +102,21 @@ SellerTerms SellerTermsOf(const store::ValueStore& values) {
   return terms;
 }
 
-void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
+namespace {
+
+// Every AuxVen record's share by share(AProp) written to its fields; with
+// apart, Cociente instead of CAnios.
+void WriteSellerShares(Program& program, const std::function<SellerShare(double aprop)>& share, bool apart) {
   xbase::Table* sellers = program.tables.Get("AuxVen");
   if (sellers == nullptr) return;
-  const YearlyTariff tariff = [&program, sale](double yearly) { return ISRTARIFA154(program, yearly, sale); };
   for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
-    const SellerShare s = ShareOfSeller(terms, sellers->GetNumber("AProp"), tariff);
+    const SellerShare s = share(sellers->GetNumber("AProp"));
     sellers->PutNumber("BGanGrav", s.taxable);
-    sellers->PutNumber("CAnios", s.years);
+    if (apart) {
+      sellers->PutNumber("Cociente", s.quotient);
+    } else {
+      sellers->PutNumber("CAnios", s.years);
+    }
     sellers->PutNumber("DGanAcum", s.yearly);
     sellers->PutNumber("EImporTa", s.tax);
     sellers->PutNumber("FPagoPro", s.payment);
@@ -114,6 +130,27 @@ void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
     sellers->PutNumber("Federacion", s.split.federation);
   }
   sellers->Commit();
+}
+
+}  // namespace
+
+void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
+  const YearlyTariff tariff = [&program, sale](double yearly) { return ISRTARIFA154(program, yearly, sale); };
+  WriteSellerShares(program, [&](double aprop) { return ShareOfSeller(terms, aprop, tariff); }, false);
+}
+
+void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale) {
+  const YearlyTariff tariff = [&program, sale](double yearly) { return ISRTARIFA154(program, yearly, sale); };
+  WriteSellerShares(program, [&](double aprop) { return ShareOfSellerApart(terms, aprop, tariff); }, true);
+}
+
+CapturedAmounts::CapturedAmounts(store::ValueStore& values, std::vector<const char*> names)
+    : values_(values), names_(std::move(names)) {
+  for (const char* name : names_) amounts_.push_back(values_.GetNumber(name));
+}
+
+void CapturedAmounts::PutBack() {
+  for (size_t i = 0; i < names_.size(); ++i) values_.SetNumber(names_[i], amounts_[i]);
 }
 
 void FinishCalculation(Program& program) {

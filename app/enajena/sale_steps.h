@@ -6,9 +6,9 @@
 // arithmetic itself is in sale_arithmetic.h.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/date.h"
 #include "enajena/deductions.h"
@@ -46,6 +46,11 @@ struct Factors {
 };
 // FACTORAJUSTE(years, sale), then FACTORINPC(acquisition, sale).
 Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale);
+// The parts of it, for the calculations that look up the adjustment
+// factors of both parts before their INPC factors: FACTORINPC into
+// *factors, and the best of the two factors it then holds.
+void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors);
+void ChooseBestFactor(Factors* factors);
 // The two indices into the values that receive them, when they were read.
 void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
                   const char* sale_value);
@@ -57,7 +62,7 @@ void StoreIndices(store::ValueStore& values, const Factors& factors, const char*
 // otherwise WM_NFACCAS := the proportion, "Los valores se ajustaran a " with
 // it, and every named amount scaled by it to the cent; without the right
 // to exempt WM_NFACCAS := 1 and nothing is scaled.
-bool ApplyHomeProportion(Program& program, double whole_price, std::initializer_list<const char*> amounts);
+bool ApplyHomeProportion(Program& program, double whole_price, const std::vector<const char*>& amounts);
 
 // The "con" deductions: the family's updated amounts zeroed, its ten
 // entries and twenty rows updated to WM_DFVENTA (the warnings use the two
@@ -72,6 +77,22 @@ SellerTerms SellerTermsOf(const store::ValueStore& values);
 // Every AuxVen record's share (ShareOfSeller with the tariff in force on
 // sale) written to its fields; the records are committed (left at the end).
 void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale);
+// The same for land and construction acquired apart (ShareOfSellerApart):
+// Cociente is written and CAnios keeps what it held.
+void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale);
+
+// The captured amounts of those names as they are now, to be put back when
+// a calculation stops after it has reduced them.
+class CapturedAmounts {
+ public:
+  CapturedAmounts(store::ValueStore& values, std::vector<const char*> names);
+  void PutBack();
+
+ private:
+  store::ValueStore& values_;
+  std::vector<const char*> names_;
+  std::vector<double> amounts_;
+};
 
 // What every completed calculation leaves: WLYACALCULADO true, WM_LCALEX
 // true when the non-taxed percentage was pending, AuxVen on its first

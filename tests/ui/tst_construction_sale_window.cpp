@@ -238,7 +238,7 @@ class TstConstructionSaleWindow : public QObject {
       QVERIFY(notice.difference.startsWith(QStringLiteral("Excedente=")));
       QVERIFY2(notice.difference.contains(Amount(3250000)), qPrintable(notice.difference));
       QCOMPARE(notice.message,
-               QStringLiteral("Los valores de Adquisicion, venta y otras deducciones se ajustaran al 33%"));
+               QStringLiteral("Los valores de Adquisicion, venta y otras deducciones se ajustaran al     33%"));
       QCOMPARE(notice.message_color, QColor(Qt::red));
       QCOMPARE(notice.accept_tooltip, QStringLiteral("Acepta Seleccion"));
       QVERIFY(notice.accept_bitmap);
@@ -281,7 +281,7 @@ class TstConstructionSaleWindow : public QObject {
       TypeAndLeave(deductions->amountField(notarial), "100000");
 
       const CalculationSeen calculation = Calculate(window);
-      QCOMPARE(calculation.boxes, QStringList({"Los valores se ajustaran a 32.5000%"}));
+      QCOMPARE(calculation.boxes, QStringList({"Los valores se ajustaran a  32.5000%"}));
       QVERIFY(calculation.preview);
       first = FirstSeller();
       QCOMPARE(first.consideration, 10000000.0);  // on the price as typed
