@@ -76,7 +76,9 @@ BitmapButton* CalcWindow::quitButton() const { return form_->quit; }
 BitmapButton* CalcWindow::saveButton() const { return form_->save; }
 
 void CalcWindow::reject() {
-  if (!sale_case_.program().ui.YesNo("¿Desea Salir del Calculo?", "Salir")) return;
+  // A combined case whose land excess was sent on closes without asking.
+  app::Program& program = sale_case_.program();
+  if (!program.values.GetLogical("WLSALECALCULO") && !program.ui.YesNo("¿Desea Salir del Calculo?", "Salir")) return;
   GradientDialog::reject();
 }
 

@@ -4,7 +4,7 @@
 
 #include "enajena/construction_general_page.h"
 
-#include "enajena/udi_notice_dialog.h"
+#include "enajena/house_controls.h"
 #include "kit/bitmap_button.h"
 #include "kit/bound_controls.h"
 #include "kit/date_field.h"
@@ -16,39 +16,33 @@ namespace vadrel::ui {
 namespace {
 
 constexpr const char* kMoneyPicture = "$99999,999,999.99";
-constexpr const char* kUdiPicture = "99.99999";
 constexpr int kDeedLength = 12;
-constexpr const char* kCaseName = "SOLOCONST";
 
 }  // namespace
 
 ConstructionGeneralPage::ConstructionGeneralPage(app::Program& program, QWidget* parent)
+    : ConstructionGeneralPage(program, "WM_DCFCOMPRACONST", "WM_NCACOSTOCOMPRACONST", "SOLOCONST", parent) {}
+
+ConstructionGeneralPage::ConstructionGeneralPage(app::Program& program, const std::string& acquisition_date,
+                                                 const std::string& acquisition_cost,
+                                                 const std::string& exemption_case, QWidget* parent)
     : CalcPage(program, parent), form_(std::make_unique<::Ui::SoloConst_Grales>()) {
   form_->setupUi(this);
   store::ValueStore* values = &program_.values;
-  form_->purchaseDate->Bind(values, "WM_DCFCOMPRACONST");
+  form_->purchaseDate->Bind(values, acquisition_date);
   form_->purchaseCost->SetPicture(kMoneyPicture);
-  form_->purchaseCost->Bind(values, "WM_NCACOSTOCOMPRACONST");
+  form_->purchaseCost->Bind(values, acquisition_cost);
   form_->saleDate->Bind(values, "WM_DFVENTA");
   form_->salePrice->SetPicture(kMoneyPicture);
   form_->salePrice->Bind(values, "WM_NPRECIOVENTA_1525");
-  form_->calcType->Bind(values, "WM_NTIPOCA");
-  form_->house->Bind(values, "WM_LESCASA");
-  form_->exempt->Bind(values, "WM_LEXENT");
-  form_->udiValue->SetPicture(kUdiPicture);
-  form_->udiValue->Bind(values, "WM_NVALUDI");
   form_->deedNumber->SetTextKind(kDeedLength);
   form_->deedNumber->Bind(values, "WM_CNOFACT");
   form_->paymentDate->Bind(values, "WM_DFECPAG");
+  house_ = new HouseControls(program_, exemption_case, form_->calcType, form_->house, form_->exempt,
+                             form_->udiValue, this);
 
   connect(form_->saleDate, &MaskedField::confirmed, this, &ConstructionGeneralPage::SaleDateLeft);
-  form_->calcType->SetOnChange([this](int) { UpdateEnabled(); });
-  form_->house->SetOnChange([this](bool checked) { HouseChanged(checked); });
-  form_->exempt->SetOnChange([this](bool checked) { ExemptChanged(checked); });
-  // Every accepted leave, with the value changed or not, runs the check.
-  connect(form_->udiValue, &MaskedField::confirmed, this, &ConstructionGeneralPage::UdiLeft);
   SetUpNext(form_->next);
-  UpdateEnabled();
 }
 
 ConstructionGeneralPage::~ConstructionGeneralPage() = default;
@@ -68,38 +62,12 @@ BitmapButton* ConstructionGeneralPage::nextButton() const { return form_->next; 
 
 void ConstructionGeneralPage::Refresh() {
   CalcPage::Refresh();
-  UpdateEnabled();
+  house_->UpdateEnabled();
 }
 
 void ConstructionGeneralPage::SaleDateLeft() {
   program_.values.SetDate("WM_DFECPAG", program_.values.GetDate("WM_DFVENTA"));
   form_->paymentDate->Refresh();
-}
-
-void ConstructionGeneralPage::HouseChanged(bool checked) {
-  if (!checked) {
-    program_.values.SetLogical("WM_LEXENT", false);
-    form_->exempt->Refresh();
-  }
-  UpdateEnabled();
-  if (form_->exempt->isEnabled()) form_->exempt->setFocus(Qt::TabFocusReason);
-}
-
-void ConstructionGeneralPage::ExemptChanged(bool) {
-  UpdateEnabled();
-  if (form_->udiValue->isEnabled()) form_->udiValue->setFocus(Qt::TabFocusReason);
-}
-
-void ConstructionGeneralPage::UdiLeft() { CHECAUDISEXC(program_, kCaseName, window()); }
-
-void ConstructionGeneralPage::UpdateEnabled() {
-  const store::ValueStore& values = program_.values;
-  const bool house = values.GetLogical("WM_LESCASA");
-  const bool open = !values.GetLogical("WM_LCALCAS");  // the proportion not applied yet
-  form_->calcType->setEnabled(!house);
-  form_->house->setEnabled(open && values.GetNumber("WM_NTIPOCA") == 1);
-  form_->exempt->setEnabled(open && house);
-  form_->udiValue->setEnabled(open && values.GetLogical("WM_LEXENT"));
 }
 
 }  // namespace vadrel::ui

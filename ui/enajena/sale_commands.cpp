@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+#include "enajena/combined_sale_window.h"
 #include "enajena/construction_sale_window.h"
 #include "enajena/land_sale_window.h"
 #include "enajena/sale_cases.h"
@@ -15,6 +16,8 @@ void AddSaleCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Progra
   using vadrel::app::Program;
   commands["SOLOTERRENO"] = [&program, parent] { vadrel::ui::SOLOTERRENO(program, parent); };
   commands["SOLOCONST"] = [&program, parent] { vadrel::ui::SOLOCONST(program, parent); };
+  commands["TERRCONSTMISMA"] = [&program, parent] { vadrel::ui::OpenSameDateMenu(program, parent); };
+  commands["TERRCONST"] = [&program, parent] { vadrel::ui::OpenSeparateDatesMenu(program, parent); };
   QPointer<QWidget> owner(parent);
   for (const vadrel::app::SaleCaseDescription& description : vadrel::app::SaleCaseTable()) {
     const std::string code = description.code;

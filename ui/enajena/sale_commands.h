@@ -8,7 +8,8 @@
 #include "shell/ribbon.h"
 #include "vadrel/program.h"
 
-// Adds "SOLOTERRENO" and "SOLOCONST" and registers the window of every case
-// of the table of sale cases with the saved-calculation opener. The windows
-// open modal over parent; program and parent must outlive the commands.
+// Adds "SOLOTERRENO", "SOLOCONST", "TERRCONSTMISMA" and "TERRCONST" and
+// registers the window of every case of the table of sale cases with the
+// saved-calculation opener. The windows open modal over parent; program and
+// parent must outlive the commands.
 void AddSaleCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Program& program, QWidget* parent);

@@ -1,11 +1,12 @@
 // The sale window of a case by its description: a "Generales" page by the
-// dialog it names, a "Deducciones" page per family, then the common pages.
+// dialog it names, a deductions page per family, then the common pages.
 
 #include "enajena/sale_window.h"
 
 #include <cstring>
 
 #include "enajena/calc_window.h"
+#include "enajena/combined_general_pages.h"
 #include "enajena/construction_general_page.h"
 #include "enajena/deductions_page.h"
 #include "enajena/land_general_page.h"
@@ -15,10 +16,14 @@ namespace vadrel::ui {
 namespace {
 
 // The page a description names, laid out by its dialog.
-CalcPage* MakeCasePage(app::Program& program, const app::CasePage& page) {
+CalcPage* MakeCasePage(app::Program& program, const app::SaleCaseDescription& description,
+                       const app::CasePage& page) {
   if (page.family) return new DeductionsPage(program, *page.family);
   if (std::strcmp(page.dialog, "SoloTerreno_Grales") == 0) return new LandGeneralPage(program);
-  return new ConstructionGeneralPage(program);
+  if (std::strcmp(page.dialog, "TerrYConstMisma_Grales") == 0) return new SameDateGeneralPage(program);
+  if (std::strcmp(page.dialog, "TerrYConst_Grales") == 0) return new SeparateDatesGeneralPage(program);
+  return new ConstructionGeneralPage(program, page.acquisition_date, page.acquisition_cost,
+                                     description.exemption_case);
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void RunSaleCase(app::Program& program, const std::string& code, const std::stri
   CalcWindow window(sale_case, QString::fromUtf8(description->title), calculate, saved_name,
                     CalcWindowParent(program, parent));
   for (const app::CasePage& page : description->pages)
-    window.AddCasePage(MakeCasePage(program, page), QString::fromUtf8(page.title));
+    window.AddCasePage(MakeCasePage(program, *description, page), QString::fromUtf8(page.title));
   window.exec();
 }
 
