@@ -10,15 +10,16 @@
 #include <ostream>
 #include <regex>
 
-#include "base/round.h"
-#include "base/text.h"
-#include "cli.h"
-#include "enajena/declaration_files.h"
-#include "enajena/house_exemption.h"
-#include "enajena/sale_cases.h"
-#include "procgral/calc_files.h"
-#include "started_program.h"
-#include "store/value.h"
+#include "core/base/round.h"
+#include "core/base/text.h"
+#include "cli/cli.h"
+#include "app/sale/declaration_files.h"
+#include "app/sale/house_exemption.h"
+#include "app/sale/sale_cases.h"
+#include "app/saved/calc_files.h"
+#include "cli/started_program.h"
+#include "core/store/value.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::cli {
 namespace {
@@ -114,7 +115,7 @@ std::optional<Value> ParseArgumentValue(const std::string& text) {
 
 // The fields of the surface dialog "Metros_Grales".
 bool IsSurfaceField(const std::string& name) {
-  return name == "WM_NSUPTERR" || name == "WM_NSUPCONS" || name == "WNCOMPRA" || name == "WNVENTA";
+  return name == names::WM_NSUPTERR || name == names::WM_NSUPCONS || name == names::WNCOMPRA || name == names::WNVENTA;
 }
 
 // The check's dialogs as text: the notices' lines on standard output; the
@@ -156,7 +157,7 @@ class PrintedDialogs : public app::ExemptionDialogs {
 
 // An amount of the check's summary: to the given decimals, no grouping.
 std::string Fixed(double x, int decimals) {
-  const double rounded = ROUND(x, decimals);
+  const double rounded = Round(x, decimals);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded == 0 ? 0.0 : rounded);
   return buf;
@@ -191,7 +192,7 @@ int Exencion(Context& ctx, const std::vector<std::string>& args) {
   app::Program& program = run.program();
   std::string base;
   if (!app::LoadCalculation(program, app::CalcFamily::kSale, ctx.Resolve(args[0]), &base)) return kExitRefused;
-  const std::string code = TrimRight(program.values.GetText("WM_CTIPOCA"));
+  const std::string code = TrimRight(program.values.GetText(names::WM_CTIPOCA));
   const app::SaleCaseDescription* description = app::FindSaleCase(code);
   if (description == nullptr) {
     *ctx.err << "the calculation of case \"" << code << "\" is not available\n";
@@ -217,10 +218,10 @@ int Exencion(Context& ctx, const std::vector<std::string>& args) {
   app::RunHomeExemptionCheck(program, description->exemption_case, dialogs);
 
   const store::ValueStore& v = program.values;
-  for (const char* name : {"WM_NCONSUP", "WM_NFACCAS", "WM_NSUPTERR", "WM_NSUPCONS", "WM_NDIF", "WM_DADQSUP",
-                           "WM_NADQSUP", "WM_DENASUP", "WM_NENASUP"}) {
+  for (const char* name : {names::WM_NCONSUP, names::WM_NFACCAS, names::WM_NSUPTERR, names::WM_NSUPCONS, names::WM_NDIF, names::WM_DADQSUP,
+                           names::WM_NADQSUP, names::WM_DENASUP, names::WM_NENASUP}) {
     const std::string shown = name[3] == 'D'                            ? v.GetDate(name).ToDmy()
-                              : std::string(name) == "WM_NFACCAS" ? Fixed(v.GetNumber(name), 4)
+                              : std::string(name) == names::WM_NFACCAS ? Fixed(v.GetNumber(name), 4)
                                                                   : Fixed(v.GetNumber(name), 2);
     *ctx.out << name << '=' << shown << '\n';
   }

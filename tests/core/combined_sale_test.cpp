@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "base/round.h"
-#include "enajena/combined_sheet.h"
-#include "enajena/deductions.h"
-#include "enajena/house_exemption.h"
-#include "enajena/land_sale.h"
-#include "enajena/sale_case.h"
-#include "enajena/sale_cases.h"
-#include "enajena/sale_sheet.h"
-#include "enajena/same_date_sale.h"
-#include "enajena/separate_dates_sale.h"
+#include "core/base/round.h"
+#include "app/sale/combined_sheet.h"
+#include "app/sale/deductions.h"
+#include "app/sale/house_exemption.h"
+#include "app/sale/land_sale.h"
+#include "app/sale/sale_case.h"
+#include "app/sale/sale_cases.h"
+#include "app/sale/sale_sheet.h"
+#include "app/sale/same_date_sale.h"
+#include "app/sale/separate_dates_sale.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -117,7 +117,7 @@ class CombinedSaleTest : public ::testing::Test {
   void Sellers(const std::vector<double>& shares, int kind = 1) {
     program_.values.SetNumber("WM_NTIPOCA", kind);
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    VVENDEDORES(program_, static_cast<int>(shares.size()), false);
+    ResetSellers(program_, static_cast<int>(shares.size()), false);
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -730,7 +730,7 @@ TEST_F(CombinedSaleTest, ExcessWithFractionalMetresGoesToTheLandOnlyCase) {
   EXPECT_EQ(D("15/03/2010"), program_.values.GetDate("WM_DFVENTA"));
   EXPECT_EQ(D("15/03/2010"), program_.values.GetDate("WM_DFECPAG"));
   EXPECT_DOUBLE_EQ(1998.00 * 200.5, N("WM_NPRECIOVENTA_1525"));
-  ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   EXPECT_EQ(std::vector<double>{300000}, SellerField("ContraPre"));
   sale_.reset();
   // closing it clears the hand-over

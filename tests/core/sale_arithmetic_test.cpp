@@ -2,7 +2,7 @@
 // figures worked out by hand, and the two orders of the depreciation's
 // product, which part in the last cent.
 
-#include "enajena/sale_arithmetic.h"
+#include "app/sale/sale_arithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -18,13 +18,13 @@
 #include <QtTest>
 #include <functional>
 
-#include "enajena/calc_window.h"
-#include "enajena/sellers_page.h"
-#include "enajena/udi_notice_dialog.h"
+#include "ui/sale/calc_window.h"
+#include "ui/sale/sellers_page.h"
+#include "ui/sale/udi_notice_dialog.h"
 #include "field_driver.h"
-#include "kit/bitmap_button.h"
-#include "kit/folder_pages.h"
-#include "kit/table_grid.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/table_grid.h"
 #include "modal_driver.h"
 
 namespace vadrel::testing {

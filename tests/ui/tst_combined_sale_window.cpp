@@ -12,35 +12,35 @@
 #include <functional>
 #include <memory>
 
-#include "base/date.h"
-#include "base/picture.h"
-#include "enajena/buyers_page.h"
-#include "enajena/calc_window.h"
-#include "enajena/combined_general_pages.h"
-#include "enajena/construction_general_page.h"
-#include "enajena/deductions.h"
-#include "enajena/deductions_page.h"
-#include "enajena/land_general_page.h"
-#include "enajena/sale_commands.h"
-#include "enajena/same_date_sale.h"
-#include "enajena/sale_menu.h"
-#include "enajena/sale_window.h"
-#include "enajena/sellers_page.h"
-#include "enajena/surface_dialog.h"
+#include "core/base/date.h"
+#include "core/base/picture.h"
+#include "ui/sale/buyers_page.h"
+#include "ui/sale/calc_window.h"
+#include "ui/sale/combined_general_pages.h"
+#include "ui/sale/construction_general_page.h"
+#include "app/sale/deductions.h"
+#include "ui/sale/deductions_page.h"
+#include "ui/sale/land_general_page.h"
+#include "ui/sale/sale_commands.h"
+#include "app/sale/same_date_sale.h"
+#include "ui/sale/sale_menu.h"
+#include "ui/sale/sale_window.h"
+#include "ui/sale/sellers_page.h"
+#include "ui/sale/surface_dialog.h"
 #include "field_driver.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/date_field.h"
-#include "kit/folder_pages.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
-#include "procgral/calc_files.h"
+#include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "sale_window_driver.h"
-#include "shell/bitmaps.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 namespace {
@@ -83,7 +83,7 @@ class TstCombinedSaleWindow : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<app::Program> program_;
-  Ribbon::Commands commands_;
+  CommandMap commands_;
 
   // Opens the menu of command once per button, each time pressing that
   // button and closing the window it opens.
@@ -275,7 +275,7 @@ class TstCombinedSaleWindow : public QObject {
     const bool opened = RunWindow(
         [&] {
           AnswerFileDialog("MISMA1.MEC");
-          app::ABRECALCULO(*program_);
+          app::OpenSaleCalculation(*program_);
         },
         [&](CalcWindow* window) {
           QCOMPARE(window->windowTitle(), QStringLiteral("Terreno y construccion 80-20 con deducciones"));
