@@ -12,6 +12,9 @@
 namespace vadrel::xbase {
 class Table;
 }
+namespace vadrel::store {
+class Value;
+}
 
 namespace vadrel::cli {
 
@@ -41,6 +44,11 @@ struct Command {
 // Prints a reason on standard error and gives kExitRefused.
 int Refused(Context& ctx, const Status& st);
 
+// A value as the "values" command shows it: texts with bytes below 0x20 and
+// the backslash as \xNN, numbers with all their digits, dates dd/mm/yyyy,
+// logicals .T. / .F.
+std::string ShownValue(const store::Value& value);
+
 // Prints a table as CSV in record order (the "dump" format).
 Status DumpTable(Context& ctx, xbase::Table& table);
 // "dump ALIAS": starts the program in the folder and dumps one table of the set.
@@ -52,6 +60,6 @@ const std::vector<Command>& StoreCommands();    // init, reindex, dump ALIAS, im
 const std::vector<Command>& ValueCommands();    // values
 const std::vector<Command>& TaxCommands();      // isr154, factor-inpc, factor-ajuste
 const std::vector<Command>& LatePaymentCommands();  // pago-ext, avaluo
-const std::vector<Command>& SaleCommands();         // calc, declaranot
+const std::vector<Command>& SaleCommands();         // calc, declaranot, exencion
 
 }  // namespace vadrel::cli

@@ -29,6 +29,8 @@ std::string EscapedText(const std::string& utf8) {
   return out;
 }
 
+}  // namespace
+
 std::string ShownValue(const Value& v) {
   switch (v.kind()) {
     case Value::Kind::kText: return EscapedText(v.text());
@@ -39,6 +41,8 @@ std::string ShownValue(const Value& v) {
     default: return "";
   }
 }
+
+namespace {
 
 // values FILE: NAME <tab> TYPE <tab> VALUE per record; TYPE is C N D L T.
 int Values(Context& ctx, const std::vector<std::string>& args) {

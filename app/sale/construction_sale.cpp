@@ -5,23 +5,15 @@
 
 #include "app/sale/construction_sale.h"
 
-#include "core/base/picture.h"
 #include "core/base/round.h"
 #include "app/sale/deductions.h"
-#include "app/sale/sale_sheet.h"
-#include "app/sale/sale_steps.h"
+#include "app/sale/sale_cases.h"
 #include "app/tax/update_factors.h"
-#include "core/xbase/table.h"
 #include "core/store/value_names.h"
-#include "core/store/alias_names.h"
 
 namespace vadrel::app {
-namespace {
 
 using store::Value;
-
-constexpr int kMaxYears = 20;
-constexpr double kExemptUdis = 1500000;
 
 std::vector<ValueDecl> ConstructionValues() {
   const Date today = Today();
@@ -58,40 +50,50 @@ std::vector<CutPair> ConstructionCutPairs() {
           {names::WM_NCINPCVENTACONST, names::WM_NCINPCV}};
 }
 
-// The home's proportion of the price above the exempt UDIs, applied to cost
-// and price. False when nothing is above it: the sale is exempt.
-bool ApplyHomeProportion(Program& program) {
-  store::ValueStore& v = program.values;
-  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
-  v.SetNumber(names::WM_NVTAORI, price);
-  if (!v.GetLogical(names::WM_LEXENT)) {
-    v.SetNumber(names::WM_NFACCAS, 1);
-    return true;
-  }
-  const double excess = Round(price - kExemptUdis * v.GetNumber(names::WM_NVALUDI), 4);
-  if (excess <= 0) {
-    program.ui.Info(
-        "El precio de venta es menor a 1500000 udis. El calculo esta excento por articulo 109-15 a) de L.I.S.R.");
-    return false;
-  }
-  // A price of 0 can only pass the UDIs with a negative UDI value; nothing
-  // is then left to tax.
-  const double proportion = price != 0 ? Round(excess / price, 8) : 0;
-  v.SetNumber(names::WM_NFACCAS, proportion);
-  program.ui.Info("Los valores se ajustaran a " + FormatPictureTrim(proportion * 100, "999.9999%"));
-  v.SetNumber(names::WM_NCACOSTOCOMPRACONST, Round(v.GetNumber(names::WM_NCACOSTOCOMPRACONST) * proportion, 2));
-  v.SetNumber(names::WM_NPRECIOVENTA_1525, Round(price * proportion, 2));
-  return true;
+namespace {
+
+const SaleCaseDescription& ConstructionCase(bool with_deductions) {
+  return *FindSaleCase(with_deductions ? kSoloConstruccionCon : kSoloConstruccionSin);
 }
 
 }  // namespace
 
 SaleCase::Spec ConstructionSaleSpec(const std::string& code) {
-  return MakeSaleSpec(code, false, ConstructionValues(), ConstructionCutPairs(), DeductionFamily::kConstruction);
+  return CaseSpec(ConstructionCase(code == kSoloConstruccionCon));
 }
 
-std::string ConstructionSaleTitle(const std::string& code) {
-  return IsDeductionsCase(code) ? "Solo construccion con deducciones" : "Solo construccion sin deducciones";
+std::string ConstructionSaleTitle(const std::string& code) { return ConstructionCase(IsDeductionsCase(code)).title; }
+
+ConstructionCost UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale) {
+  ConstructionCost c;
+  // Costs before 1993 are in old pesos.
+  c.pesos = InCurrentPesos(captured_cost, acquisition);
+  // 3 % a year over all the years held, never below 20 % of the cost.
+  c.years = YearsHeld(acquisition, sale);
+  c.depreciated = Depreciated(c.pesos, c.years, DepreciationProduct::kYearsFirst);
+  // The factors, which see the uncapped years.
+  c.factors = LookUpFactors(program, c.years, acquisition, sale);
+  c.updated = Round(c.depreciated * c.factors.best, 2);
+  return c;
+}
+
+ConstructionSaleFigures CalculateConstructionSale(Program& program, const ConstructionSaleInput& in,
+                                                  bool with_deductions) {
+  ConstructionSaleFigures f;
+  f.cost = UpdateConstructionCost(program, in.captured_cost, in.acquisition, in.sale);
+  // The updated cost, never under 10 % of the price.
+  f.updated = AtLeastTenPercent(f.cost.updated, in.price, &f.floor);
+  // Deductions and gain (sums not rounded). The entries and rows take the
+  // non-taxed percentage and the home proportion as they are updated.
+  f.deductions =
+      with_deductions
+          ? AddFamilyDeductions(program, DeductionFamily::kConstruction, f.updated, in.acquisition, in.sale)
+          : f.updated;
+  f.gain = in.price - f.deductions;
+  // The gain per year, over at most 20 years.
+  f.years = f.cost.years > kMaxYearsOfGain ? kMaxYearsOfGain : f.cost.years;
+  f.gain_per_year = Round(f.gain / f.years, 2);
+  return f;
 }
 
 bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
@@ -103,95 +105,63 @@ bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
   ZeroHeldExpenseResults(program, DeductionFamily::kConstruction);
 
   // 2. Only sales up to the edition year.
-  const Date sale = v.GetDate(names::WM_DFVENTA);
-  if (!SaleWithinEdition(program, sale)) return false;
+  ConstructionSaleInput in;
+  in.sale = v.GetDate(names::WM_DFVENTA);
+  if (!SaleWithinEdition(program, in.sale)) return false;
 
   // 3. Years held, not yet capped.
-  const Date acquisition = v.GetDate(names::WM_DCFCOMPRACONST);
-  int years = YearsHeld(acquisition, sale);
-  v.SetNumber(names::WM_NCANIOSCONST_1526, years);
+  in.acquisition = v.GetDate(names::WM_DCFCOMPRACONST);
+  v.SetNumber(names::WM_NCANIOSCONST_1526, YearsHeld(in.acquisition, in.sale));
 
   // 4. The non-taxed part of the operation comes off the captured amounts.
-  const double cost_before = v.GetNumber(names::WM_NCACOSTOCOMPRACONST);
-  const double price_before = v.GetNumber(names::WM_NPRECIOVENTA_1525);
-  ApplyNonTaxed(v, names::WM_NCACOSTOCOMPRACONST);
-  ApplyNonTaxed(v, names::WM_NPRECIOVENTA_1525);
+  const std::vector<const char*> amounts = {names::WM_NCACOSTOCOMPRACONST, names::WM_NPRECIOVENTA_1525};
+  CapturedAmounts captured(v, amounts);
+  for (const char* name : amounts) ApplyNonTaxed(v, name);
 
   // 5. The seller's home: only the part of the price above 1,500,000 UDIs
   // is taxed, once per case. An exempt sale leaves everything as it was.
   const bool home = v.GetLogical(names::WM_LESCASA);
-  if (home && !v.GetLogical(names::WM_LCALCAS) && !ApplyHomeProportion(program)) {
-    v.SetNumber(names::WM_NCACOSTOCOMPRACONST, cost_before);
-    v.SetNumber(names::WM_NPRECIOVENTA_1525, price_before);
+  if (home && !v.GetLogical(names::WM_LCALCAS) &&
+      !ApplyHomeProportion(program, v.GetNumber(names::WM_NPRECIOVENTA_1525), amounts)) {
+    captured.PutBack();
     return false;
   }
-  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
+  in.captured_cost = v.GetNumber(names::WM_NCACOSTOCOMPRACONST);
+  in.price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
 
-  // 6. Costs before 1993 are in old pesos.
-  const double captured = v.GetNumber(names::WM_NCACOSTOCOMPRACONST);
-  const double cost = InCurrentPesos(captured, acquisition);
-  v.SetNumber(names::WM_NCCOSTOCOMPRACONST_1535, cost);
-
-  // 7. 3 % a year over all the years held, never below 20 % of the cost.
-  v.SetNumber(names::WM_NCANDEPCONST, years);
-  double depreciated = cost - Round(years * 0.03 * cost, 2);
-  const double least = Round(cost * 0.2, 2);
-  if (depreciated < least) depreciated = least;
-  v.SetNumber(names::WM_NCCTODEPCONST, depreciated);
-
-  // 8. The factors, which see the uncapped years.
-  const double adjustment = AdjustmentFactor(program, years, sale);
-  v.SetNumber(names::WM_NCFACAJUCONST, adjustment);
-  const double inpc = InpcUpdateFactor(program, acquisition, sale, names::WM_NCINPCCOMPRACONST, names::WM_NCINPCVENTACONST);
-  v.SetNumber(names::WM_NCFACINPCCONST, inpc);
-  const double best = BestFactor(adjustment, inpc);
-  v.SetNumber(names::WM_NCMEJORFACTORCONST_1530, best);
-
-  // 9. and 10. The updated cost, never under 10 % of the price.
-  bool floor = false;
-  const double updated = AtLeastTenPercent(Round(depreciated * best, 2), price, &floor);
-  v.SetNumber(names::WM_NCCTOACTCONST_1538, updated);
-  v.SetLogical(names::WLSETOMOEL10CONST, floor);
-
-  // 11. Deductions and gain (sums not rounded). The entries and rows take
-  // the non-taxed percentage and the home proportion as they are updated.
-  const double deductions =
-      with_deductions ? AddFamilyDeductions(program, DeductionFamily::kConstruction, updated, acquisition, sale)
-                      : updated;
-  const double gain = price - deductions;
-  v.SetNumber(names::WM_NDEDACT_1559, deductions);
-  v.SetNumber(names::WM_NUTILIDAD_1560, gain);
-
-  // 12. and 13. The gain per year, over at most 20 years.
-  if (years > kMaxYears) years = kMaxYears;
-  v.SetNumber(names::WM_NCANIOSCONST_1526, years);
-  v.SetNumber(names::WM_NCAUTILIDADANIOCONST, Round(gain / years, 2));
+  // 6. to 13.
+  const ConstructionSaleFigures f = CalculateConstructionSale(program, in, with_deductions);
+  v.SetNumber(names::WM_NCCOSTOCOMPRACONST_1535, f.cost.pesos);
+  v.SetNumber(names::WM_NCANDEPCONST, f.cost.years);
+  v.SetNumber(names::WM_NCCTODEPCONST, f.cost.depreciated);
+  v.SetNumber(names::WM_NCFACAJUCONST, f.cost.factors.adjustment);
+  v.SetNumber(names::WM_NCFACINPCCONST, f.cost.factors.inpc);
+  StoreIndices(v, f.cost.factors, names::WM_NCINPCCOMPRACONST, names::WM_NCINPCVENTACONST);
+  v.SetNumber(names::WM_NCMEJORFACTORCONST_1530, f.cost.factors.best);
+  v.SetNumber(names::WM_NCCTOACTCONST_1538, f.updated);
+  v.SetLogical(names::WLSETOMOEL10CONST, f.floor);
+  v.SetNumber(names::WM_NDEDACT_1559, f.deductions);
+  v.SetNumber(names::WM_NUTILIDAD_1560, f.gain);
+  v.SetNumber(names::WM_NCANIOSCONST_1526, f.years);
+  v.SetNumber(names::WM_NCAUTILIDADANIOCONST, f.gain_per_year);
 
   // 14. Every seller's share of it; a home's consideration is the whole
   // price as captured.
-  SellerShares shares;
-  shares.sale = sale;
-  shares.price = price;
-  shares.gain = gain;
-  shares.deductions = deductions;
-  shares.years = years;
-  shares.consideration = home ? v.GetNumber(names::WM_NVTAORI) : price;
-  ShareAmongSellers(program, shares);
+  SellerTerms terms = SellerTermsOf(v);
+  terms.price = in.price;
+  terms.gain = f.gain;
+  terms.deductions = f.deductions;
+  terms.years = f.years;
+  terms.consideration = home ? v.GetNumber(names::WM_NVTAORI) : in.price;
+  ShareAmongSellers(program, terms, in.sale);
 
   // 15. The home proportion is now inside the amounts.
   if (home && !v.GetLogical(names::WM_LCALCAS)) v.SetLogical(names::WM_LCALCAS, true);
 
-  // 16. The sheet.
-  if (with_deductions) {
-    ConstructionSaleSheetWithDeductions(program);
-  } else {
-    ConstructionSaleSheet(program);
-  }
-
-  // 17. Calculated; the non-taxed percentage is now inside the amounts.
-  v.SetLogical(names::WLYACALCULADO, true);
-  if (v.GetNumber(names::WM_NTOTALEX) != 0 && !v.GetLogical(names::WM_LCALEX)) v.SetLogical(names::WM_LCALEX, true);
-  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+  // 16. The sheet; 17. calculated, the non-taxed percentage now inside the
+  // amounts.
+  ShowCaseSheet(program, ConstructionCase(with_deductions));
+  FinishCalculation(program);
   return true;
 }
 

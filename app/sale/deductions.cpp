@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/base/round.h"
-#include "app/tax/update_factors.h"
+#include "app/sale/sale_steps.h"
 #include "core/store/array_text.h"
 #include "core/store/value.h"
 #include "core/store/value_names.h"
@@ -119,8 +119,6 @@ std::vector<Value> RowsOf(const Program& program, DeductionFamily family, Improv
   return list;
 }
 
-const Date kNewPesos = Date::FromYmd(1993, 1, 1);
-
 // Years from the payment to the sale: the same year counts 1; otherwise the
 // difference of the years, less 1 when the sale falls earlier in its year.
 // Unlike the years held of an acquisition there is no lower bound.
@@ -139,31 +137,11 @@ int YearsToSale(Date payment, Date sale) {
 // proportion, each while its calculation is not yet marked as done.
 double ReduceCaptured(const Program& program, double amount) {
   const store::ValueStore& values = program.values;
-  const double exempt = values.GetNumber(names::WM_NTOTALEX);
-  if (exempt != 0 && !values.GetLogical(names::WM_LCALEX)) amount = Round(amount * (100 - exempt) / 100, 2);
+  if (NonTaxedPending(values)) amount = LessNonTaxed(amount, values.GetNumber(names::WM_NTOTALEX));
   if (values.GetLogical(names::WM_LESCASA) && !values.GetLogical(names::WM_LCALCAS)) {
-    amount = Round(amount * values.GetNumber(names::WM_NFACCAS), 2);
+    amount = ScaledByProportion(amount, values.GetNumber(names::WM_NFACCAS));
   }
   return amount;
-}
-
-double InPesos(double amount, Date date) { return date < kNewPesos ? Round(amount / 1000, 2) : amount; }
-
-// The factors of one historic amount paid on date.
-struct Factors {
-  int years = 0;
-  double adjustment = 0;
-  double inpc = 0;
-  double best = 0;
-};
-
-Factors FactorsFor(Program& program, Date date, Date sale, double& payment_index, double& sale_index) {
-  Factors f;
-  f.years = YearsToSale(date, sale);
-  f.adjustment = AdjustmentFactor(program, f.years, sale);
-  f.inpc = InpcUpdateFactor(program, date, sale, payment_index, sale_index);
-  f.best = BestFactor(f.adjustment, f.inpc);
-  return f;
 }
 
 }  // namespace
@@ -342,15 +320,14 @@ void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisit
     const Date date = values.GetDate(name("DFE"));
     amount = ReduceCaptured(program, amount);
     values.SetNumber(name("NIA"), amount);
-    const double pesos = InPesos(amount, date);
+    const double pesos = InCurrentPesos(amount, date);
 
-    double payment_index = values.GetNumber(name("NIC"));
-    double sale_index = values.GetNumber(name("NIV"));
-    const Factors f = FactorsFor(program, date, sale_date, payment_index, sale_index);
-    values.SetNumber(name("NIC"), payment_index);
-    values.SetNumber(name("NIV"), sale_index);
+    const int years = YearsToSale(date, sale_date);
+    const Factors f = LookUpFactors(program, years, date, sale_date);
+    values.SetNumber(name("NIC"), f.acquisition_index.value_or(values.GetNumber(name("NIC"))));
+    values.SetNumber(name("NIV"), f.sale_index.value_or(values.GetNumber(name("NIV"))));
     values.SetNumber(name("NIM"), pesos);
-    values.SetNumber(name("NAN"), f.years);
+    values.SetNumber(name("NAN"), years);
     values.SetNumber(name("NAJ"), f.adjustment);
     values.SetNumber(name("NFI"), f.inpc);
     values.SetNumber(name("NME"), f.best);
@@ -376,26 +353,23 @@ void UpdateImprovements(Program& program, DeductionFamily family) {
     const Date date = at(ImprovementArray::kDate)[i].date();
     amount = ReduceCaptured(program, amount);
     at(ImprovementArray::kImporte)[i] = Value::Number(amount);
-    const double pesos = InPesos(amount, date);
+    const double pesos = InCurrentPesos(amount, date);
     at(ImprovementArray::kPesos)[i] = Value::Number(pesos);
 
     const int years = YearsToSale(date, sale_date);
     at(ImprovementArray::kYears)[i] = Value::Number(years);
     double cost = pesos;
     if (traits.always_depreciate || at(ImprovementArray::kDepreciate)[i].logical()) {
-      // 3% a year, never below 20% of the cost.
-      cost = pesos - Round(pesos * 0.03 * years, 2);
-      const double floor = Round(pesos * 0.2, 2);
-      if (cost < floor) cost = floor;
+      cost = Depreciated(pesos, years, DepreciationProduct::kAmountFirst);
       at(ImprovementArray::kDepYears)[i] = Value::Number(years);
     }
     at(ImprovementArray::kDepCost)[i] = Value::Number(cost);
 
-    double payment_index = at(ImprovementArray::kInpcPayment)[i].number();
-    double sale_index = at(ImprovementArray::kInpcSale)[i].number();
-    const Factors f = FactorsFor(program, date, sale_date, payment_index, sale_index);
-    at(ImprovementArray::kInpcPayment)[i] = Value::Number(payment_index);
-    at(ImprovementArray::kInpcSale)[i] = Value::Number(sale_index);
+    const Factors f = LookUpFactors(program, years, date, sale_date);
+    std::vector<Value>& payment_index = at(ImprovementArray::kInpcPayment);
+    std::vector<Value>& sale_index = at(ImprovementArray::kInpcSale);
+    payment_index[i] = Value::Number(f.acquisition_index.value_or(payment_index[i].number()));
+    sale_index[i] = Value::Number(f.sale_index.value_or(sale_index[i].number()));
     at(ImprovementArray::kAdjustment)[i] = Value::Number(f.adjustment);
     at(ImprovementArray::kInpcFactor)[i] = Value::Number(f.inpc);
     at(ImprovementArray::kBestFactor)[i] = Value::Number(f.best);

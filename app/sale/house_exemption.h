@@ -1,10 +1,13 @@
 // The home exemption check of the sale cases: whether the price passes the
 // 1,500,000 UDIs that the sale of the seller's home leaves untaxed, and by
-// how much, as the notary is told when leaving "Valor de la UDI al dia:".
+// how much, as the notary is told when leaving "Valor de la UDI al dia:";
+// in the combined cases an exempt home goes on to the surfaces and the land
+// excess.
 #pragma once
 
 #include <string>
 
+#include "app/sale/land_excess.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
@@ -17,13 +20,45 @@ struct UdiNotice {
   bool exempt = false;          // WM_NFACCAS <= 0
 };
 
-// The notice's fixed first line.
+// The notice's caption and fixed first line.
+inline constexpr const char* kUdiCaption = "Articulo 109-15 a) de L.I.S.R.";
 inline constexpr const char* kUdiFormula = "Excedente= Precio de enajenacion - (Valor Udi X 1,500,000)";
 
 // The values part of CHECAUDISEXC for a case name ("SOLOCONST", "MISMA8020",
 // "MISMA", "DIF"): WM_NCONSUP := the price, WM_NFACCAS := the excess over
-// 1,500,000 UDIs (4 decimals), and the notice's texts. The window shows the
-// notice (and, for the combined cases, the surface dialog).
+// 1,500,000 UDIs (4 decimals), and the notice's texts. The price tested is
+// WM_NPRECIOVENTA_1525, in the case "DIF" (land and construction bought
+// apart) the land's price added: the house is sold whole.
 UdiNotice CheckUdiExemption(Program& program, const std::string& case_name);
+
+// The land cost and price the surface dialog proposes for a case name:
+// "MISMA8020" the total cost and the price, "MISMA" the land cost and the
+// price, "DIF" the land cost and the land price.
+struct LandProposal {
+  double cost = 0;   // WNCOMPRA
+  double price = 0;  // WNVENTA
+};
+LandProposal ProposedLand(const store::ValueStore& values, const std::string& case_name);
+
+// The dialogs of the check; the window shows them, the driver prints them.
+class ExemptionDialogs {
+ public:
+  virtual ~ExemptionDialogs() = default;
+  // "Udis_Aviso", until "Aceptar".
+  virtual void ShowUdiNotice(const UdiNotice& notice) = 0;
+  // "Metros_Grales" ("Superficie") over WM_NSUPTERR, WM_NSUPCONS, WNCOMPRA
+  // and WNVENTA: true when it closed with "Aceptar".
+  virtual bool AskSurfaces() = 0;
+  // "Metros_Aviso", until "Aceptar".
+  virtual void ShowExcessNotice(const ExcessNotice& notice) = 0;
+};
+
+// CHECAUDISEXC: the check values and the UDI notice; then, in a combined
+// case (every case name but "SOLOCONST") whose home is exempt, the surface
+// dialog with the proposed land cost and price (WNCOMPRA and WNVENTA live
+// only while it runs), and when it is accepted the land excess
+// (CALCULAEXCEDENTE) with its notice, after which WLSALECALCULO := true:
+// the combined window closes. Always true: the UDI value is accepted.
+bool RunHomeExemptionCheck(Program& program, const std::string& case_name, ExemptionDialogs& dialogs);
 
 }  // namespace vadrel::app

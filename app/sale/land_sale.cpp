@@ -6,19 +6,13 @@
 
 #include "core/base/round.h"
 #include "app/sale/deductions.h"
-#include "app/sale/sale_sheet.h"
-#include "app/sale/sale_steps.h"
+#include "app/sale/sale_cases.h"
 #include "app/tax/update_factors.h"
-#include "core/xbase/table.h"
 #include "core/store/value_names.h"
-#include "core/store/alias_names.h"
 
 namespace vadrel::app {
-namespace {
 
 using store::Value;
-
-constexpr int kMaxYears = 20;
 
 std::vector<ValueDecl> LandValues() {
   const Date today = Today();
@@ -47,14 +41,36 @@ std::vector<CutPair> LandCutPairs() {
           {names::WM_NINPCVENTATERR, names::WM_NINPCVE}};
 }
 
-}  // namespace
+namespace {
 
-SaleCase::Spec LandSaleSpec(const std::string& code) {
-  return MakeSaleSpec(code, true, LandValues(), LandCutPairs(), DeductionFamily::kLand);
+const SaleCaseDescription& LandCase(bool with_deductions) {
+  return *FindSaleCase(with_deductions ? kSoloTerrenoCon : kSoloTerrenoSin);
 }
 
-std::string LandSaleTitle(const std::string& code) {
-  return IsDeductionsCase(code) ? "Solo terreno con deduccion" : "Solo terreno sin deduccion";
+}  // namespace
+
+SaleCase::Spec LandSaleSpec(const std::string& code) { return CaseSpec(LandCase(code == kSoloTerrenoCon)); }
+
+std::string LandSaleTitle(const std::string& code) { return LandCase(IsDeductionsCase(code)).title; }
+
+LandSaleFigures CalculateLandSale(Program& program, const LandSaleInput& in, bool with_deductions) {
+  LandSaleFigures f;
+  // Costs before 1993 are in old pesos.
+  f.cost = InCurrentPesos(in.captured_cost, in.acquisition);
+  // Years held and the factors, which see the uncapped years.
+  f.years_held = YearsHeld(in.acquisition, in.sale);
+  f.factors = LookUpFactors(program, f.years_held, in.acquisition, in.sale);
+  // The updated cost, never under 10 % of the price.
+  f.updated = AtLeastTenPercent(Round(f.cost * f.factors.best, 2), in.price, &f.floor);
+  // Deductions and gain (sums not rounded).
+  f.deductions = with_deductions
+                     ? AddFamilyDeductions(program, DeductionFamily::kLand, f.updated, in.acquisition, in.sale)
+                     : f.updated;
+  f.gain = in.price - f.deductions;
+  // The gain per year, over at most 20 years.
+  f.years = f.years_held > kMaxYearsOfGain ? kMaxYearsOfGain : f.years_held;
+  f.gain_per_year = Round(f.gain / f.years, 2);
+  return f;
 }
 
 bool CalculateLandOnlySale(Program& program, const std::string& code) {
@@ -66,70 +82,45 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   ZeroHeldExpenseResults(program, DeductionFamily::kLand);
 
   // 2. Only sales up to the edition year.
-  const Date sale = v.GetDate(names::WM_DFVENTA);
-  if (!SaleWithinEdition(program, sale)) return false;
+  LandSaleInput in;
+  in.sale = v.GetDate(names::WM_DFVENTA);
+  if (!SaleWithinEdition(program, in.sale)) return false;
 
   // 3. The non-taxed part of the operation comes off the captured amounts.
   ApplyNonTaxed(v, names::WM_NACOSTOCOMPRATERR);
   ApplyNonTaxed(v, names::WM_NPRECIOVENTA_1525);
-  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
+  in.acquisition = v.GetDate(names::WM_DFCOMPRATERR);
+  in.captured_cost = v.GetNumber(names::WM_NACOSTOCOMPRATERR);
+  in.price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
 
-  // 4. Costs before 1993 are in old pesos.
-  const Date acquisition = v.GetDate(names::WM_DFCOMPRATERR);
-  const double captured = v.GetNumber(names::WM_NACOSTOCOMPRATERR);
-  const double cost = InCurrentPesos(captured, acquisition);
-  v.SetNumber(names::WM_NCOSTOCOMPRATERR_1533, cost);
-
-  // 5. and 6. Years held and the factors, which see the uncapped years.
-  int years = YearsHeld(acquisition, sale);
-  v.SetNumber(names::WM_NANIOSTERR_1526, years);
-  const double adjustment = AdjustmentFactor(program, years, sale);
-  v.SetNumber(names::WM_NFACAJUTERR, adjustment);
-  const double inpc = InpcUpdateFactor(program, acquisition, sale, names::WM_NINPCCOMPRATERR, names::WM_NINPCVENTATERR);
-  v.SetNumber(names::WM_NFACINPCTERR, inpc);
-  const double best = BestFactor(adjustment, inpc);
-  v.SetNumber(names::WM_NMEJORFACTORTERR_1527, best);
-
-  // 7. and 8. The updated cost, never under 10 % of the price.
-  bool floor = false;
-  const double updated = AtLeastTenPercent(Round(cost * best, 2), price, &floor);
-  v.SetNumber(names::WM_NCTOACTTERR_1534, updated);
-  v.SetLogical(names::WLSETOMOEL10TERR, floor);
-
-  // 9. Deductions and gain (sums not rounded).
-  const double deductions =
-      with_deductions ? AddFamilyDeductions(program, DeductionFamily::kLand, updated, acquisition, sale) : updated;
-  const double gain = price - deductions;
-  v.SetNumber(names::WM_NDEDACT_1559, deductions);
-  v.SetNumber(names::WM_NUTILIDAD_1560, gain);
-
-  // 10. and 11. The gain per year, over at most 20 years.
-  if (years > kMaxYears) years = kMaxYears;
-  v.SetNumber(names::WM_NANIOSTERR_1526, years);
-  v.SetNumber(names::WM_NAUTILIDADANIOTERR, Round(gain / years, 2));
+  // 4. to 11.
+  const LandSaleFigures f = CalculateLandSale(program, in, with_deductions);
+  v.SetNumber(names::WM_NCOSTOCOMPRATERR_1533, f.cost);
+  v.SetNumber(names::WM_NFACAJUTERR, f.factors.adjustment);
+  v.SetNumber(names::WM_NFACINPCTERR, f.factors.inpc);
+  StoreIndices(v, f.factors, names::WM_NINPCCOMPRATERR, names::WM_NINPCVENTATERR);
+  v.SetNumber(names::WM_NMEJORFACTORTERR_1527, f.factors.best);
+  v.SetNumber(names::WM_NCTOACTTERR_1534, f.updated);
+  v.SetLogical(names::WLSETOMOEL10TERR, f.floor);
+  v.SetNumber(names::WM_NDEDACT_1559, f.deductions);
+  v.SetNumber(names::WM_NUTILIDAD_1560, f.gain);
+  v.SetNumber(names::WM_NANIOSTERR_1526, f.years);
+  v.SetNumber(names::WM_NAUTILIDADANIOTERR, f.gain_per_year);
 
   // 12. Every seller's share of it; the consideration is that of the whole
   // sale when the land is an excess handed over by a combined case.
-  SellerShares shares;
-  shares.sale = sale;
-  shares.price = price;
-  shares.gain = gain;
-  shares.deductions = deductions;
-  shares.years = years;
-  shares.consideration = v.GetNumber(names::WM_NDIF) != 0 ? v.GetNumber(names::WM_NCONSUP) : price;
-  ShareAmongSellers(program, shares);
+  SellerTerms terms = SellerTermsOf(v);
+  terms.price = in.price;
+  terms.gain = f.gain;
+  terms.deductions = f.deductions;
+  terms.years = f.years;
+  terms.consideration = v.GetNumber(names::WM_NDIF) != 0 ? v.GetNumber(names::WM_NCONSUP) : in.price;
+  ShareAmongSellers(program, terms, in.sale);
 
-  // 13. The sheet.
-  if (with_deductions) {
-    LandSaleSheetWithDeductions(program);
-  } else {
-    LandSaleSheet(program);
-  }
-
-  // 14. Calculated; the non-taxed percentage is now inside the amounts.
-  v.SetLogical(names::WLYACALCULADO, true);
-  if (v.GetNumber(names::WM_NTOTALEX) != 0 && !v.GetLogical(names::WM_LCALEX)) v.SetLogical(names::WM_LCALEX, true);
-  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+  // 13. The sheet; 14. calculated, the non-taxed percentage now inside the
+  // amounts.
+  ShowCaseSheet(program, LandCase(with_deductions));
+  FinishCalculation(program);
   return true;
 }
 

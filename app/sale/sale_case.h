@@ -1,13 +1,17 @@
-// What every sale case shares: the case codes, the common calculation
-// values with their initial values and their cut names in saved files, the
-// seller and buyer tables (VVENDEDORES, CALCULAPORCIGUALES, VADQUI), and the
-// start of a case, new or from a saved calculation.
+// What every sale case shares: the case codes, the description each case
+// code has in the table of sale cases, the common calculation values with
+// their initial values and their cut names in saved files, the seller and
+// buyer tables (VVENDEDORES, CALCULAPORCIGUALES, VADQUI), and the start of
+// a case, new or from a saved calculation.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/base/ui.h"
+#include "app/sale/deductions.h"
 #include "core/store/value.h"
 #include "app/program/program.h"
 
@@ -22,13 +26,63 @@ bool IsDeductionsCase(const std::string& code);
 // A value a case declares: its name and initial value.
 using ValueDecl = std::pair<std::string, store::Value>;
 
+// Names longer than 10 characters and the cut names they are saved under.
+using CutPair = std::pair<std::string, std::string>;
+
+// Where a case's acquisition costs come from.
+enum class CostSource {
+  kLand,            // one land cost
+  kConstruction,    // one construction cost, depreciated
+  kTotalSplit8020,  // one cost of both, 20 % land and 80 % construction
+  kSeparateCosts,   // a land cost and a construction cost, one date
+  kSeparateDates,   // land and construction each with its date, cost and price
+};
+
+// A page of the case's own, ahead of "Vendedores": its tab title, the
+// dialog it is laid out by, the family of a deductions page, and the values
+// the acquisition date and cost of a one-cost "Generales" page stand for
+// (the construction-only page serves the 80/20 cases too).
+struct CasePage {
+  const char* title;
+  const char* dialog;
+  std::optional<DeductionFamily> family = std::nullopt;
+  const char* acquisition_date = nullptr;
+  const char* acquisition_cost = nullptr;
+};
+
+// One row of the table of sale cases (sale_cases.h): everything that tells
+// a case code from the others. The steps it shares with them are in
+// sale_steps.h; its own steps are its calculate function.
+struct SaleCaseDescription {
+  const char* code;   // "SoloTerrenoSin"
+  const char* title;  // the window's title
+  CostSource costs;
+  // The deductions families of a "con" case, in the order they are
+  // declared, saved and discarded; none for a "sin" case.
+  std::vector<DeductionFamily> families;
+  // The case name CHECAUDISEXC is given ("SOLOCONST", ...); nullptr when
+  // the case has no home exemption.
+  const char* exemption_case;
+  std::vector<CasePage> pages;
+  std::vector<ValueDecl> (*values)();  // the case's own values
+  std::vector<CutPair> (*cut_pairs)();  // and the cut names of the long ones
+  // The calculation: results into the values and AuxVen, the sheet shown,
+  // WLYACALCULADO set; false (after its box) when it stopped.
+  bool (*calculate)(Program& program, const std::string& code);
+  Sheet (*sheet)(Program& program);  // the calculation sheet of the values
+
+  bool land_only() const { return costs == CostSource::kLand; }
+  // Land and construction sold together (the menus TERRCONSTMISMA and
+  // TERRCONST): a land excess of an exempt home may follow them.
+  bool combined() const { return costs != CostSource::kLand && costs != CostSource::kConstruction; }
+  bool with_deductions() const { return !families.empty(); }
+};
+
 // The values all sale cases share (WM_CTIPOCALCULO = code, WLYACALCULADO
 // false, WM_DFVENTA today, ..., WM_LCALCAS true for land-only cases), with
 // the declaration data of the "Estado" and "Domicilio" pages.
 std::vector<ValueDecl> CommonSaleValues(const std::string& code, bool land_only);
 
-// Names longer than 10 characters and the cut names they are saved under.
-using CutPair = std::pair<std::string, std::string>;
 std::vector<CutPair> CommonCutPairs();
 
 // The six program-wide values that hand an excess of land from a combined

@@ -1,25 +1,33 @@
-// The sale cases by case code: what each declares and how it calculates,
-// so that a saved calculation can be run again by its code alone (the
-// driver) as the window of that case runs it.
+// The table of sale cases: one description per case code (its costs, its
+// deductions families, its pages, its exemption case name, its values,
+// its calculation and its sheet), so that the windows, the saved
+// calculations and the driver all open and run a case by its code alone.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/sale/sale_case.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
 
-struct SaleCaseKind {
-  const char* code;                                  // "SoloTerrenoSin"
-  SaleCase::Spec (*spec)(const std::string& code);   // its values and steps
-  bool (*calculate)(Program& program, const std::string& code);  // shows the sheet
-};
+// Every case of the table, in the order of the case-code table.
+const std::vector<SaleCaseDescription>& SaleCaseTable();
 
-// The kind of an exact case code; nullptr for a code whose calculation is
-// not part of the program (yet).
-const SaleCaseKind* FindSaleCase(const std::string& code);
+// The description of an exact case code; nullptr for a code whose
+// calculation is not part of the program (yet).
+const SaleCaseDescription* FindSaleCase(const std::string& code);
+
+// The spec a case of the table is opened with: the common values and cut
+// names followed by the case's own, and for each deductions family its
+// values declared when the case opens, its rows rebuilt after loading and
+// turned into texts before saving, and its values discarded at the end.
+SaleCase::Spec CaseSpec(const SaleCaseDescription& description);
+
+// The description's sheet built from the values and shown in the preview.
+void ShowCaseSheet(Program& program, const SaleCaseDescription& description);
 
 // Loads the saved calculation at path (as "Abrir calculo almacenado" does,
 // party tables included), starts its case from it and calculates, which

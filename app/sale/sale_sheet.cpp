@@ -21,24 +21,14 @@
 namespace vadrel::app {
 namespace {
 
-constexpr const char* kAmount = "$99999,999,999.99";
-constexpr const char* kVatAmount = "$9999,999,999.99";
-constexpr const char* kFactor = "999999.9999";
-constexpr const char* kIndex = "999999.999999999999";
-constexpr const char* kShare = "999.9999";
-constexpr const char* kCount = "999";
-
 constexpr const char* kAdjusted = "------ Costo Ajustado ------";
-constexpr const char* kAdjustmentLabel = "Factor tabla de ajuste...........................";
-constexpr const char* kBestFactorLabel = "Factor de actualizacion correspondiente..........";
 constexpr const char* kUpdatedLabel = "Costo actualzado.................................";
 constexpr const char* kAmountLabel = "Importe:.........................................";
 
-
-std::string Money(double x) { return FormatPicture(x, kAmount); }
-std::string Factor(double x) { return FormatPicture(x, kFactor); }
-std::string Count(double x) { return FormatPicture(x, kCount); }
-std::string Day(Date d) { return d.ToDmyPadded(); }
+std::string Money(double x) { return SheetMoney(x); }
+std::string Factor(double x) { return SheetFactor(x); }
+std::string Count(double x) { return SheetCount(x); }
+std::string Day(Date d) { return SheetDate(d); }
 
 // One element of an improvement array; nil when the array is missing or short.
 store::Value Element(const Program& program, const std::string& name, int row) {
@@ -54,58 +44,17 @@ store::Value Element(const Program& program, const std::string& name, int row) {
 void AdjustedLines(std::vector<std::string>& out, double adjustment, double sale_index, double payment_index,
                    double inpc_factor, double best, double updated) {
   out.push_back(kAdjusted);
-  out.push_back(kAdjustmentLabel + Factor(adjustment));
+  out.push_back(kSheetAdjustmentLabel + Factor(adjustment));
   out.push_back(InpcLine(sale_index, payment_index, inpc_factor));
-  out.push_back(kBestFactorLabel + Factor(best));
+  out.push_back(kSheetBestFactorLabel + Factor(best));
   out.push_back(kUpdatedLabel + Money(updated));
 }
 
-void OtherExpenseLines(Program& program, DeductionFamily family, std::vector<std::string>& out) {
-  const store::ValueStore& v = program.values;
-  for (const ExpenseEntry& entry : kEntriesByKind) {
-    auto number = [&](const char* field) { return v.GetNumber(EntryValueName(family, entry, field)); };
-    const double pesos = number("NIM");
-    if (pesos == 0) continue;
-    out.push_back(" ");
-    out.push_back(ExpenseDateLabel(entry.kind) + Day(v.GetDate(EntryValueName(family, entry, "DFE"))));
-    out.push_back(kAmountLabel + Money(pesos));
-    AdjustedLines(out, number("NAJ"), number("NIV"), number("NIC"), number("NFI"), number("NME"), number("NCA"));
-  }
+double UpdatedEntriesTotal(const Program& program, DeductionFamily family) {
   double total = 0;
-  for (const ExpenseEntry& entry : kEntriesByPayment) total += v.GetNumber(EntryValueName(family, entry, "NCA"));
-  out.push_back("");
-  out.push_back((family == DeductionFamily::kLand ? "Total deducibles del terreno................."
-                                                  : "Total de deducibles Construccion..........") +
-                Money(total));
-  out.push_back("");
-}
-
-void ImprovementLines(Program& program, DeductionFamily family, std::vector<std::string>& out) {
-  const bool land = family == DeductionFamily::kLand;
-  auto at = [&](ImprovementArray array, int row) {
-    return Element(program, ImprovementArrayName(family, array), row);
-  };
-  for (int row = 0; row < kImprovementRows; ++row) {
-    const double pesos = at(ImprovementArray::kPesos, row).number();
-    if (pesos == 0) continue;
-    out.push_back("");
-    out.push_back((land ? "Fecha Mejoras Terreno......................." : "Fecha Mejoras Construccion.......................") +
-                  Day(at(ImprovementArray::kDate, row).date()));
-    out.push_back(kAmountLabel + Money(pesos));
-    if (!land || at(ImprovementArray::kDepreciate, row).logical()) {
-      out.push_back("Costo Depreciado:................................" +
-                    Money(at(ImprovementArray::kDepCost, row).number()));
-      out.push_back("Años de depreciacion:............................" +
-                    Count(at(ImprovementArray::kDepYears, row).number()));
-    }
-    AdjustedLines(out, at(ImprovementArray::kAdjustment, row).number(), at(ImprovementArray::kInpcSale, row).number(),
-                  at(ImprovementArray::kInpcPayment, row).number(), at(ImprovementArray::kInpcFactor, row).number(),
-                  at(ImprovementArray::kBestFactor, row).number(), at(ImprovementArray::kUpdated, row).number());
-  }
-  out.push_back("");
-  out.push_back((land ? "Total Mejoras terreno............................" : "Total de Mejoras Construccion...................") +
-                Money(SumImprovements(program, family)));
-  out.push_back("");
+  for (const ExpenseEntry& entry : kEntriesByPayment)
+    total += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
+  return total;
 }
 
 // The head of the land sheets, lines 1 to 16.
@@ -125,11 +74,11 @@ std::vector<std::string> LandHead(Program& program, bool with_deductions) {
       cost_line,
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber(names::WM_NFACAJUTERR)),
+      kSheetAdjustmentLabel + Factor(v.GetNumber(names::WM_NFACAJUTERR)),
       InpcLine(v.GetNumber(names::WM_NINPCVENTATERR), v.GetNumber(names::WM_NINPCCOMPRATERR), v.GetNumber(names::WM_NFACINPCTERR)),
   };
   if (!with_deductions) out.push_back("");
-  out.push_back(kBestFactorLabel + Factor(v.GetNumber(names::WM_NMEJORFACTORTERR_1527)));
+  out.push_back(kSheetBestFactorLabel + Factor(v.GetNumber(names::WM_NMEJORFACTORTERR_1527)));
   out.push_back("Costo actualzado del terreno....................." + Money(v.GetNumber(names::WM_NCTOACTTERR_1534)));
   out.push_back(v.GetLogical(names::WLSETOMOEL10TERR) ? "Se tomo el 10% del precio de enajenacion" : " ");
   out.push_back(Repeat('-', 67));
@@ -151,10 +100,10 @@ std::vector<std::string> ConstructionHead(Program& program, bool with_deductions
       "No. de Años de la depreciacion..................." + Count(v.GetNumber(names::WM_NCANDEPCONST)),
       Repeat('-', 67),
       "[ACTUALIZACION DE COSTO]",
-      kAdjustmentLabel + Factor(v.GetNumber(names::WM_NCFACAJUCONST)),
+      kSheetAdjustmentLabel + Factor(v.GetNumber(names::WM_NCFACAJUCONST)),
       InpcLine(v.GetNumber(names::WM_NCINPCVENTACONST), v.GetNumber(names::WM_NCINPCCOMPRACONST),
                v.GetNumber(names::WM_NCFACINPCCONST)),
-      (with_deductions ? "Factor de actualizacion correspondient..........." : kBestFactorLabel) +
+      (with_deductions ? "Factor de actualizacion correspondient..........." : kSheetBestFactorLabel) +
           Factor(v.GetNumber(names::WM_NCMEJORFACTORCONST_1530)),
       (with_deductions ? "Costo actualzado de la Construccion.............."
                        : "Costo actualzado del Construccion................") +
@@ -179,8 +128,54 @@ std::string SalePageHeader(Program& program) {
 }
 
 std::string InpcLine(double sale_index, double acquisition_index, double factor) {
-  return "INPC Venta: " + FormatPictureTrim(sale_index, kIndex) + "/" + "INPC Compra: " +
-         FormatPictureTrim(acquisition_index, kIndex) + "  =  " + FormatPictureTrim(factor, kFactor);
+  return "INPC Venta: " + FormatPictureTrim(sale_index, kSheetIndex) + "/" + "INPC Compra: " +
+         FormatPictureTrim(acquisition_index, kSheetIndex) + "  =  " + FormatPictureTrim(factor, kSheetFactor);
+}
+
+std::string SheetMoney(double x) { return FormatPicture(x, kSheetAmount); }
+std::string SheetFactor(double x) { return FormatPicture(x, kSheetFactor); }
+std::string SheetCount(double x) { return FormatPicture(x, kSheetCount); }
+std::string SheetDate(Date d) { return d.ToDmyPadded(); }
+
+std::vector<std::string> ExpenseEntryBlocks(Program& program, DeductionFamily family) {
+  const store::ValueStore& v = program.values;
+  std::vector<std::string> out;
+  for (const ExpenseEntry& entry : kEntriesByKind) {
+    auto number = [&](const char* field) { return v.GetNumber(EntryValueName(family, entry, field)); };
+    const double pesos = number("NIM");
+    if (pesos == 0) continue;
+    out.push_back(" ");
+    out.push_back(ExpenseDateLabel(entry.kind) + Day(v.GetDate(EntryValueName(family, entry, "DFE"))));
+    out.push_back(kAmountLabel + Money(pesos));
+    AdjustedLines(out, number("NAJ"), number("NIV"), number("NIC"), number("NFI"), number("NME"), number("NCA"));
+  }
+  return out;
+}
+
+std::vector<std::string> ImprovementRowBlocks(Program& program, DeductionFamily family) {
+  const bool land = family == DeductionFamily::kLand;
+  auto at = [&](ImprovementArray array, int row) {
+    return Element(program, ImprovementArrayName(family, array), row);
+  };
+  std::vector<std::string> out;
+  for (int row = 0; row < kImprovementRows; ++row) {
+    const double pesos = at(ImprovementArray::kPesos, row).number();
+    if (pesos == 0) continue;
+    out.push_back("");
+    out.push_back((land ? "Fecha Mejoras Terreno......................." : "Fecha Mejoras Construccion.......................") +
+                  Day(at(ImprovementArray::kDate, row).date()));
+    out.push_back(kAmountLabel + Money(pesos));
+    if (!land || at(ImprovementArray::kDepreciate, row).logical()) {
+      out.push_back("Costo Depreciado:................................" +
+                    Money(at(ImprovementArray::kDepCost, row).number()));
+      out.push_back("Años de depreciacion:............................" +
+                    Count(at(ImprovementArray::kDepYears, row).number()));
+    }
+    AdjustedLines(out, at(ImprovementArray::kAdjustment, row).number(), at(ImprovementArray::kInpcSale, row).number(),
+                  at(ImprovementArray::kInpcPayment, row).number(), at(ImprovementArray::kInpcFactor, row).number(),
+                  at(ImprovementArray::kBestFactor, row).number(), at(ImprovementArray::kUpdated, row).number());
+  }
+  return out;
 }
 
 std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily family) {
@@ -188,23 +183,135 @@ std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily famil
   std::vector<std::string> out;
   out.push_back(land ? "[DEDUCIBLES TERRENO]" : "[DEDUCIBLES CONSTRUCCION]");
   out.push_back(land ? " " : "");
-  OtherExpenseLines(program, family, out);
+  Append(out, ExpenseEntryBlocks(program, family));
+  out.push_back("");
+  out.push_back((land ? "Total deducibles del terreno................." : "Total de deducibles Construccion..........") +
+                Money(UpdatedEntriesTotal(program, family)));
+  out.push_back("");
   if (land) out.push_back("[MEJORAS TERRENO]");
-  ImprovementLines(program, family, out);
+  Append(out, ImprovementRowBlocks(program, family));
+  out.push_back("");
+  out.push_back((land ? "Total Mejoras terreno............................" : "Total de Mejoras Construccion...................") +
+                Money(SumImprovements(program, family)));
+  out.push_back("");
+  return out;
+}
+
+bool PaidLate(Date sale, Date payment) { return payment.month() > sale.month() && payment.year() >= sale.year(); }
+
+LateShares LatePart(Program& program, double state, double federation, Date sale, Date payment) {
+  const double state_updated = UpdateLatePayment(program, state, sale, payment);
+  const double federation_updated = UpdateLatePayment(program, federation, sale, payment);
+  const double rate = LatePaymentSurcharges(program, false, sale, payment);
+  LateShares late;
+  late.state_update = state_updated - state;
+  late.federation_update = federation_updated - federation;
+  late.state_surcharge = Round(state_updated * rate / 100, 2);
+  late.federation_surcharge = Round(federation_updated * rate / 100, 2);
+  late.state_sum = state + late.state_update + late.state_surcharge;
+  late.federation_sum = federation + late.federation_update + late.federation_surcharge;
+  return late;
+}
+
+SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of) {
+  const store::ValueStore& v = program.values;
+  SellersOnSheet figures;
+  figures.kind = SellerKindOf(v.GetNumber(names::WM_NTIPOCA));
+  const Date sale = v.GetDate(names::WM_DFVENTA);
+  const Date payment = v.GetDate(names::WM_DFECPAG);
+  const bool late = PaidLate(sale, payment);
+  xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
+  if (sellers == nullptr) return figures;
+  for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) {
+    SellerOnSheet s;
+    s.record = sellers->RecNo();
+    s.aprop = sellers->GetNumber(fields::AProp);
+    s.payment = sellers->GetNumber(fields::FPagoPro);
+    s.yearly_tax = sellers->GetNumber(fields::EImporTa);
+    s.quotient = sellers->GetNumber(fields::Cociente);
+    if (figures.kind == SellerKind::kNational) {
+      s.base = sellers->GetNumber(fields::DGanAcum);
+      s.tax = s.yearly_tax * sellers->GetNumber(fields::CAnios);
+      figures.total_tax += s.payment;
+    } else {
+      const double amount = figures.kind == SellerKind::kForeignOnPrice ? price : gain;
+      s.base = share_of == ShareOfAmount::kTimesAPropOver100 ? amount * s.aprop / 100 : amount * (s.aprop / 100);
+      s.tax = s.yearly_tax;
+      figures.total_tax += s.tax;
+    }
+    s.vat_base = sellers->GetNumber(fields::MontoGIva);
+    s.vat = sellers->GetNumber(fields::ImpIva);
+    s.gain = sellers->GetNumber(fields::Ganancia);
+    s.art154b = sellers->GetNumber(fields::A154B);
+    s.state = sellers->GetNumber(fields::EntFed);
+    s.federation = sellers->GetNumber(fields::Federacion);
+    figures.total_art154b += s.art154b;
+    if (late) {
+      s.late = LatePart(program, s.state, s.federation, sale, payment);
+      figures.total_state += s.late->state_sum;
+      figures.total_federation += s.late->federation_sum;
+    } else {
+      figures.total_state += s.state;
+      figures.total_federation += s.federation;
+    }
+    figures.sellers.push_back(s);
+  }
+  sellers->GoTop();
+  return figures;
+}
+
+std::vector<std::string> TaxTableLines(const SellersOnSheet& figures) {
+  std::vector<std::string> out;
+  switch (figures.kind) {
+    case SellerKind::kForeignOnPrice:
+      out.push_back("Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA");
+      break;
+    case SellerKind::kForeignOnGain:
+      out.push_back("Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA");
+      break;
+    case SellerKind::kNational:
+      out.push_back("Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA");
+      break;
+  }
+  for (const SellerOnSheet& s : figures.sellers) {
+    out.push_back(Count(s.record) + Blanks(5) + FormatPicture(s.aprop, kSheetShare) + Blanks(9) + Money(s.base) +
+                  Blanks(7) + Money(s.tax) + " " + FormatPicture(s.vat_base, kSheetVatAmount) + " " +
+                  FormatPicture(s.vat, kSheetVatAmount));
+  }
+  out.push_back("");
+  out.push_back(Repeat('-', 67));
+  out.push_back(Blanks(49) + Money(figures.total_tax));
+  return out;
+}
+
+std::vector<std::string> StateTableLines(const SellersOnSheet& figures) {
+  std::vector<std::string> out = {
+      "",
+      "Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion",
+  };
+  for (const SellerOnSheet& s : figures.sellers) {
+    out.push_back(Count(s.record) + Blanks(5) + Money(s.gain) + Blanks(5) + Money(s.art154b) + Blanks(7) +
+                  Money(s.state) + Blanks(5) + Money(s.federation));
+    if (!s.late) continue;
+    const LateShares& late = *s.late;
+    out.push_back(Blanks(36) + "Parte actualizada " + Money(late.state_update) + Blanks(5) +
+                  Money(late.federation_update));
+    out.push_back(Blanks(36) + "Recargos          " + Money(late.state_surcharge) + Blanks(5) +
+                  Money(late.federation_surcharge));
+    out.push_back(Blanks(54) + Repeat('-', 40));
+    out.push_back(Blanks(36) + "Suma              " + Money(late.state_sum) + Blanks(5) + Money(late.federation_sum));
+    out.push_back("");
+  }
+  out.push_back("");
+  out.push_back(Repeat('-', 132));
+  out.push_back(Blanks(30) + Money(figures.total_art154b) + Blanks(7) + Money(figures.total_state) + Blanks(5) +
+                Money(figures.total_federation));
   return out;
 }
 
 std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options) {
   const store::ValueStore& v = program.values;
   const double gain = v.GetNumber(names::WM_NUTILIDAD_1560);
-  const double price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
-  const int type = static_cast<int>(v.GetNumber(names::WM_NTIPOCA));
-  const Date sale = v.GetDate(names::WM_DFVENTA);
-  const Date payment = v.GetDate(names::WM_DFECPAG);
-  // A payment in a later month of the sale's year or of a later one; a
-  // January payment after a December sale does not count.
-  const bool late = payment.month() > sale.month() && payment.year() >= sale.year();
-
   std::vector<std::string> out = {
       "Total de deducciones actualizadas................" + Money(v.GetNumber(names::WM_NDEDACT_1559)),
       (gain > 0 ? "Utilidad........................................."
@@ -214,81 +321,10 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
       options.years_label + Count(v.GetNumber(options.years_value)),
       "",
   };
-  switch (type) {
-    case 2:
-      out.push_back("Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA");
-      break;
-    case 3:
-      out.push_back("Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA");
-      break;
-    default:
-      out.push_back("Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA");
-      break;
-  }
-
-  xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
-  // Walks the sellers in record order, calling each(record number).
-  auto each_seller = [&](auto&& each) {
-    if (sellers == nullptr) return;
-    for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) each(sellers->RecNo());
-    sellers->GoTop();
-  };
-
-  double total_tax = 0;
-  each_seller([&](uint32_t recno) {
-    const double share = sellers->GetNumber(fields::AProp);
-    double base = 0, tax = 0;
-    if (type == 2 || type == 3) {
-      base = (type == 2 ? price : gain) * share / 100;
-      tax = sellers->GetNumber(fields::EImporTa);
-      total_tax += tax;
-    } else {
-      base = sellers->GetNumber(fields::DGanAcum);
-      tax = sellers->GetNumber(fields::EImporTa) * sellers->GetNumber(fields::CAnios);
-      total_tax += sellers->GetNumber(fields::FPagoPro);
-    }
-    out.push_back(Count(recno) + Blanks(5) + FormatPicture(share, kShare) + Blanks(9) + Money(base) + Blanks(7) +
-                  Money(tax) + " " + FormatPicture(sellers->GetNumber(fields::MontoGIva), kVatAmount) + " " +
-                  FormatPicture(sellers->GetNumber(fields::ImpIva), kVatAmount));
-  });
-  out.push_back("");
-  out.push_back(Repeat('-', 67));
-  out.push_back(Blanks(49) + Money(total_tax));
-  out.push_back("");
-  out.push_back("Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion");
-
-  double total_a154b = 0, total_state = 0, total_federal = 0;
-  each_seller([&](uint32_t recno) {
-    const double a154b = sellers->GetNumber(fields::A154B);
-    const double state = sellers->GetNumber(fields::EntFed);
-    const double federal = sellers->GetNumber(fields::Federacion);
-    out.push_back(Count(recno) + Blanks(5) + Money(sellers->GetNumber(fields::Ganancia)) + Blanks(5) + Money(a154b) +
-                  Blanks(7) + Money(state) + Blanks(5) + Money(federal));
-    total_a154b += a154b;
-    if (!late) {
-      total_state += state;
-      total_federal += federal;
-      return;
-    }
-    const double state_updated = UpdateLatePayment(program, state, sale, payment);
-    const double federal_updated = UpdateLatePayment(program, federal, sale, payment);
-    const double rate = LatePaymentSurcharges(program, false, sale, payment);
-    const double state_surcharge = Round(state_updated * rate / 100, 2);
-    const double federal_surcharge = Round(federal_updated * rate / 100, 2);
-    const double state_sum = state + (state_updated - state) + state_surcharge;
-    const double federal_sum = federal + (federal_updated - federal) + federal_surcharge;
-    out.push_back(Blanks(36) + "Parte actualizada " + Money(state_updated - state) + Blanks(5) +
-                  Money(federal_updated - federal));
-    out.push_back(Blanks(36) + "Recargos          " + Money(state_surcharge) + Blanks(5) + Money(federal_surcharge));
-    out.push_back(Blanks(54) + Repeat('-', 40));
-    out.push_back(Blanks(36) + "Suma              " + Money(state_sum) + Blanks(5) + Money(federal_sum));
-    out.push_back("");
-    total_state += state_sum;
-    total_federal += federal_sum;
-  });
-  out.push_back("");
-  out.push_back(Repeat('-', 132));
-  out.push_back(Blanks(30) + Money(total_a154b) + Blanks(7) + Money(total_state) + Blanks(5) + Money(total_federal));
+  const SellersOnSheet figures =
+      ReadSellersOnSheet(program, v.GetNumber(names::WM_NPRECIOVENTA_1525), gain, options.share_of);
+  Append(out, TaxTableLines(figures));
+  Append(out, StateTableLines(figures));
   return out;
 }
 

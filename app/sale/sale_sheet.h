@@ -4,14 +4,36 @@
 // construction-only sheets.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/date.h"
 #include "core/base/ui.h"
 #include "app/sale/deductions.h"
+#include "app/sale/sale_arithmetic.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
+
+// The pictures of the sheets' figures.
+inline constexpr const char* kSheetAmount = "$99999,999,999.99";
+inline constexpr const char* kSheetVatAmount = "$9999,999,999.99";
+inline constexpr const char* kSheetFactor = "999999.9999";
+inline constexpr const char* kSheetIndex = "999999.999999999999";
+inline constexpr const char* kSheetShare = "999.9999";
+inline constexpr const char* kSheetCount = "999";
+// The labels that put a factor in column 50.
+inline constexpr const char* kSheetAdjustmentLabel = "Factor tabla de ajuste...........................";
+inline constexpr const char* kSheetBestFactorLabel = "Factor de actualizacion correspondiente..........";
+
+// An amount, a factor, a count (years, sellers, record numbers) and a date
+// as the sheets print them.
+std::string SheetMoney(double x);
+std::string SheetFactor(double x);
+std::string SheetCount(double x);
+std::string SheetDate(Date d);
 
 // "Lic. " + the notary's name + "  Notario Publico No. " + Params.Numero.
 std::string SalePageHeader(Program& program);
@@ -21,26 +43,96 @@ std::string SalePageHeader(Program& program);
 // without surrounding blanks.
 std::string InpcLine(double sale_index, double acquisition_index, double factor);
 
+// The eight lines of every other-expense entry of the family, in sheet
+// order (GNA 1, GNA 2, GNV 1, ...): its date, amount, factors and updated
+// amount. Entries with no amount in pesos are left out.
+std::vector<std::string> ExpenseEntryBlocks(Program& program, DeductionFamily family);
+// The lines of every improvement row of the family with an amount in
+// pesos: date, amount, the depreciation (construction rows, and land rows
+// marked "Depreciar"), factors and updated amount.
+std::vector<std::string> ImprovementRowBlocks(Program& program, DeductionFamily family);
+
 // The deductions of a "con" sheet: the ten other-expense entries in sheet
 // order and their total, then the improvement rows and their total. Entries
 // and rows with no amount in pesos are left out.
 std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily family);
 
+// The late part of a seller's payment, when it is paid in a later month
+// than the sale: each column updated to the payment date and surcharged.
+struct LateShares {
+  double state_update = 0;           // updated state part less EntFed
+  double federation_update = 0;      // likewise for Federacion
+  double state_surcharge = 0;        // ROUND(updated x rate / 100, 2)
+  double federation_surcharge = 0;
+  double state_sum = 0;              // EntFed + its update + its surcharge
+  double federation_sum = 0;
+};
+
+// True when the payment falls in a later month of the sale's year or of a
+// later one; a January payment after a December sale does not count.
+bool PaidLate(Date sale, Date payment);
+
+// The late part of state and federation paid on payment for a sale
+// (CALCULAACTUALIZACION and INTERES of the late payments).
+LateShares LatePart(Program& program, double state, double federation, Date sale, Date payment);
+
+// One seller as the sheets show it: its AuxVen record and the figures of
+// its two lines.
+struct SellerOnSheet {
+  uint32_t record = 0;
+  double aprop = 0;
+  double base = 0;  // "Base": DGanAcum, or the share of price or gain of a foreign seller
+  double tax = 0;   // "Impuesto": EImporTa x CAnios, or EImporTa of a foreign seller
+  double payment = 0, yearly_tax = 0, quotient = 0;  // FPagoPro, EImporTa, Cociente
+  double vat_base = 0, vat = 0;                      // MontoGIva, ImpIva
+  double gain = 0, art154b = 0, state = 0, federation = 0;
+  std::optional<LateShares> late;
+};
+
+// Every seller of the sheet, with the totals under its columns.
+struct SellersOnSheet {
+  SellerKind kind = SellerKind::kNational;
+  std::vector<SellerOnSheet> sellers;
+  double total_tax = 0;  // FPagoPro of national sellers, EImporTa of foreign ones
+  double total_art154b = 0;
+  double total_state = 0;       // the late sums instead of EntFed when late
+  double total_federation = 0;  // likewise
+};
+
+// How a foreign seller's base is taken of the price or the gain: the land-
+// and construction-only sheets take amount x AProp / 100, the combined ones
+// amount x (AProp / 100); the two can differ in the last cent.
+enum class ShareOfAmount { kTimesAPropOver100, kTimesShare };
+
+// The sellers of AuxVen in record order with their late parts (WM_DFVENTA
+// and WM_DFECPAG) and the kind of WM_NTIPOCA; a foreign seller's base is
+// its share of price (taxed on the price) or of gain (on the gain). AuxVen
+// is left on its first record.
+SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of);
+
+// The sellers' tax table: its heading by kind, one line per seller, the
+// blank, the 67 dashes and the total under the tax column.
+std::vector<std::string> TaxTableLines(const SellersOnSheet& figures);
+// The state and federation table: a blank, its heading, one line per seller
+// followed by its late-payment lines, a blank, 132 dashes and the totals.
+std::vector<std::string> StateTableLines(const SellersOnSheet& figures);
+
 // What the sheets' result blocks differ in: the name of the value holding
-// the capped years (WM_NANIOSTERR_1526, WM_NCANIOSCONST_1526) and the label
-// printed before it, dots included.
+// the capped years (WM_NANIOSTERR_1526, WM_NCANIOSCONST_1526, ...), the
+// label printed before it, dots included, and how a foreign seller's base
+// is taken.
 struct ResultBlockOptions {
   std::string years_value;
   std::string years_label;
+  ShareOfAmount share_of = ShareOfAmount::kTimesAPropOver100;
 };
 
 // The label of the years line in most sheets.
 inline constexpr const char* kYearsLabel = "Numero de años transcurridos.....................";
 
-// Deductions, gain, the tax table of the sellers and their gain lines with
-// the late-payment lines when the payment falls in a later month, and the
-// totals. Sellers are the AuxVen records in record order; AuxVen is left on
-// its first record.
+// Deductions, gain, sellers and years, a blank, then the tax table and the
+// state and federation table of the sellers. Sellers are the AuxVen records
+// in record order; AuxVen is left on its first record.
 std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options);
 
 // The land-only sheet: its head ("sin" or "con" form), the land deductions

@@ -1,11 +1,14 @@
-// The shared calculation steps: equal or own shares of the gain, the tax of
-// each seller by type (tariff over the yearly gain, 25 % of the price or
-// 30 % of the gain) and the 5 % that goes to the state.
+// The shared calculation steps over the named values and AuxVen: each reads
+// what it needs, leaves the figures to sale_arithmetic and writes back.
 
 #include "app/sale/sale_steps.h"
 
+#include <functional>
+
+#include "core/base/picture.h"
 #include "core/base/round.h"
 #include "app/tax/tariff154.h"
+#include "app/tax/update_factors.h"
 #include "core/store/program_values.h"
 #include "core/xbase/table.h"
 #include "core/store/value_names.h"
@@ -13,25 +16,6 @@
 #include "core/store/alias_names.h"
 
 namespace vadrel::app {
-
-SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
-                            std::vector<CutPair> own_cut_pairs, DeductionFamily family) {
-  SaleCase::Spec spec;
-  spec.code = code;
-  spec.land_only = land_only;
-  spec.values = CommonSaleValues(code, land_only);
-  for (ValueDecl& decl : own_values) spec.values.push_back(std::move(decl));
-  spec.cut_pairs = CommonCutPairs();
-  for (CutPair& pair : own_cut_pairs) spec.cut_pairs.push_back(std::move(pair));
-  if (IsDeductionsCase(code)) {
-    const bool land = family == DeductionFamily::kLand;
-    spec.declare_extra.push_back(land ? DeclareLandDeductionValues : DeclareConstructionDeductionValues);
-    spec.after_load.push_back(land ? LoadLandImprovementTexts : LoadConstructionImprovementTexts);
-    spec.before_save.push_back(land ? StoreLandImprovementTexts : StoreConstructionImprovementTexts);
-    spec.discard_extra.push_back(land ? DiscardLandDeductionValues : DiscardConstructionDeductionValues);
-  }
-  return spec;
-}
 
 void ZeroHeldExpenseResults(Program& program, DeductionFamily family) {
   for (const ExpenseEntry& entry : kEntriesByKind) {
@@ -46,20 +30,58 @@ bool SaleWithinEdition(Program& program, Date sale) {
   return false;
 }
 
+bool NonTaxedPending(const store::ValueStore& values) {
+  return values.GetNumber(names::WM_NTOTALEX) != 0 && !values.GetLogical(names::WM_LCALEX);
+}
+
 void ApplyNonTaxed(store::ValueStore& values, const char* name) {
-  const double percent = values.GetNumber(names::WM_NTOTALEX);
-  if (percent != 0 && !values.GetLogical(names::WM_LCALEX)) {
-    values.SetNumber(name, Round(values.GetNumber(name) * (100 - percent) / 100, 2));
+  if (NonTaxedPending(values))
+    values.SetNumber(name, LessNonTaxed(values.GetNumber(name), values.GetNumber(names::WM_NTOTALEX)));
+}
+
+Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale) {
+  Factors f;
+  f.adjustment = AdjustmentFactor(program, years, sale);
+  ReadInpcFactor(program, acquisition, sale, &f);
+  ChooseBestFactor(&f);
+  return f;
+}
+
+void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors) {
+  const InpcFactor inpc = LookUpInpcFactor(program, acquisition, sale);
+  factors->inpc = inpc.factor;
+  if (inpc.indices_read) {
+    factors->acquisition_index = inpc.acquisition_index;
+    factors->sale_index = inpc.sale_index;
   }
 }
 
-double InCurrentPesos(double amount, Date date) {
-  return date < Date::FromYmd(1993, 1, 1) ? Round(amount / 1000, 2) : amount;
+void ChooseBestFactor(Factors* factors) { factors->best = BestFactor(factors->adjustment, factors->inpc); }
+
+void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
+                  const char* sale_value) {
+  if (factors.acquisition_index) values.SetNumber(acquisition_value, *factors.acquisition_index);
+  if (factors.sale_index) values.SetNumber(sale_value, *factors.sale_index);
 }
 
-double AtLeastTenPercent(double updated, double price, bool* floor) {
-  *floor = updated < price * 0.1;
-  return *floor ? price * 0.1 : updated;
+bool ApplyHomeProportion(Program& program, double whole_price, const std::vector<const char*>& amounts) {
+  store::ValueStore& v = program.values;
+  v.SetNumber(names::WM_NVTAORI, whole_price);
+  if (!v.GetLogical(names::WM_LEXENT)) {
+    v.SetNumber(names::WM_NFACCAS, 1);
+    return true;
+  }
+  const HomeProportion home = ProportionAboveExemptUdis(whole_price, v.GetNumber(names::WM_NVALUDI));
+  if (home.exempt) {
+    program.ui.Info(
+        "El precio de venta es menor a 1500000 udis. El calculo esta excento por articulo 109-15 a) de L.I.S.R.");
+    return false;
+  }
+  v.SetNumber(names::WM_NFACCAS, home.proportion);
+  // The picture keeps its leading blank: "Los valores se ajustaran a  25.0000%".
+  program.ui.Info("Los valores se ajustaran a " + FormatPicture(home.proportion * 100, "999.9999%"));
+  for (const char* name : amounts) v.SetNumber(name, ScaledByProportion(v.GetNumber(name), home.proportion));
+  return true;
 }
 
 double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale) {
@@ -73,51 +95,72 @@ double AddFamilyDeductions(Program& program, DeductionFamily family, double cost
   return sum + SumImprovements(program, family);
 }
 
-void ShareAmongSellers(Program& program, const SellerShares& s) {
-  const store::ValueStore& v = program.values;
+SellerTerms SellerTermsOf(const store::ValueStore& values) {
+  SellerTerms terms;
+  terms.kind = SellerKindOf(values.GetNumber(names::WM_NTIPOCA));
+  terms.equal_shares = values.GetLogical(names::WM_LPORCIGUALES);
+  terms.count = values.GetNumber(names::WM_NVENGRABADOS);
+  terms.vat_base = values.GetNumber(names::WM_NIMPIVA);
+  terms.vat = values.GetNumber(names::WM_NTOTIVA);
+  return terms;
+}
+
+namespace {
+
+// Every AuxVen record's share by share(AProp) written to its fields; with
+// apart, Cociente instead of CAnios.
+void WriteSellerShares(Program& program, const std::function<SellerShare(double aprop)>& share, bool apart) {
   xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
   if (sellers == nullptr) return;
-  const int type = static_cast<int>(v.GetNumber(names::WM_NTIPOCA));
-  const bool equal = v.GetLogical(names::WM_LPORCIGUALES);
-  const double count = v.GetNumber(names::WM_NVENGRABADOS);
-  // Equal shares with no sellers counted has nothing to divide: each seller
-  // then takes its own share.
-  const bool by_count = equal && count != 0;
   for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
-    const double p = sellers->GetNumber(fields::AProp) / 100;
-    const double own_gain = by_count ? Round(s.gain / count, 2) : Round(s.gain * p, 2);
-    const double base = type == 2 ? (by_count ? Round(s.price / count, 2) : Round(s.price * p, 2)) : own_gain;
-    const double per_year = Round(base / s.years, 2);
-    double tax = 0, payment = 0;
-    if (per_year > 0) {
-      if (type == 2) {
-        tax = payment = Round(Round(s.price * p, 2) * 0.25, 2);
-      } else if (type == 3) {
-        tax = payment = Round(Round(s.gain * p, 2) * 0.3, 2);
-      } else {
-        tax = Round(ApplyArt154Tariff(program, per_year, s.sale), 2);
-        payment = Round(tax * s.years, 2);
-      }
+    const SellerShare s = share(sellers->GetNumber(fields::AProp));
+    sellers->PutNumber(fields::BGanGrav, s.taxable);
+    if (apart) {
+      sellers->PutNumber(fields::Cociente, s.quotient);
+    } else {
+      sellers->PutNumber(fields::CAnios, s.years);
     }
-    const double share_gain = s.gain < 0 ? 0 : own_gain;
-    const double art154b = Round(share_gain * 0.05, 2);
-    const double state = art154b > payment ? payment : art154b;
-    const double federation = payment - state < 0 ? 0 : payment - state;
-    sellers->PutNumber(fields::BGanGrav, base);
-    sellers->PutNumber(fields::CAnios, s.years);
-    sellers->PutNumber(fields::DGanAcum, per_year);
-    sellers->PutNumber(fields::EImporTa, tax);
-    sellers->PutNumber(fields::FPagoPro, payment);
-    sellers->PutNumber(fields::MontoGIva, Round(v.GetNumber(names::WM_NIMPIVA) * p, 2));
-    sellers->PutNumber(fields::ImpIva, Round(v.GetNumber(names::WM_NTOTIVA) * p, 2));
-    sellers->PutNumber(fields::ContraPre, Round(s.consideration * p, 2));
-    sellers->PutNumber(fields::DedAct, Round(s.deductions * p, 2));
-    sellers->PutNumber(fields::Ganancia, share_gain);
-    sellers->PutNumber(fields::A154B, art154b);
-    sellers->PutNumber(fields::EntFed, state);
-    sellers->PutNumber(fields::Federacion, federation);
+    sellers->PutNumber(fields::DGanAcum, s.yearly);
+    sellers->PutNumber(fields::EImporTa, s.tax);
+    sellers->PutNumber(fields::FPagoPro, s.payment);
+    sellers->PutNumber(fields::MontoGIva, s.vat_base);
+    sellers->PutNumber(fields::ImpIva, s.vat);
+    sellers->PutNumber(fields::ContraPre, s.consideration);
+    sellers->PutNumber(fields::DedAct, s.deductions);
+    sellers->PutNumber(fields::Ganancia, s.gain);
+    sellers->PutNumber(fields::A154B, s.split.art154b);
+    sellers->PutNumber(fields::EntFed, s.split.state);
+    sellers->PutNumber(fields::Federacion, s.split.federation);
   }
   sellers->Commit();
+}
+
+}  // namespace
+
+void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
+  const YearlyTariff tariff = [&program, sale](double yearly) { return ApplyArt154Tariff(program, yearly, sale); };
+  WriteSellerShares(program, [&](double aprop) { return ShareOfSeller(terms, aprop, tariff); }, false);
+}
+
+void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale) {
+  const YearlyTariff tariff = [&program, sale](double yearly) { return ApplyArt154Tariff(program, yearly, sale); };
+  WriteSellerShares(program, [&](double aprop) { return ShareOfSellerApart(terms, aprop, tariff); }, true);
+}
+
+CapturedAmounts::CapturedAmounts(store::ValueStore& values, std::vector<const char*> names)
+    : values_(values), names_(std::move(names)) {
+  for (const char* name : names_) amounts_.push_back(values_.GetNumber(name));
+}
+
+void CapturedAmounts::PutBack() {
+  for (size_t i = 0; i < names_.size(); ++i) values_.SetNumber(names_[i], amounts_[i]);
+}
+
+void FinishCalculation(Program& program) {
+  store::ValueStore& v = program.values;
+  v.SetLogical(names::WLYACALCULADO, true);
+  if (NonTaxedPending(v)) v.SetLogical(names::WM_LCALEX, true);
+  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
 }
 
 }  // namespace vadrel::app

@@ -1,25 +1,22 @@
-// The steps the land-only and construction-only calculations share: the
-// edition guard, the non-taxed percentage taken off a captured amount and
-// the gain shared out among the sellers with each one's tax.
+// The steps every sale calculation takes over the named values and the
+// tables: the edition guard, the non-taxed part taken off the captured
+// amounts, the factor lookups of an amount held to the sale, the home's
+// proportion with its boxes, the "con" deductions of a family, the sellers'
+// shares written to AuxVen and the marks a finished calculation leaves. The
+// arithmetic itself is in sale_arithmetic.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/date.h"
 #include "app/sale/deductions.h"
-#include "app/sale/sale_case.h"
+#include "app/sale/sale_arithmetic.h"
 #include "core/store/value_store.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
-
-// The spec of a sale case: the common values and cut names followed by the
-// case's own, and for the "con" codes the deductions family, declared when
-// the window opens, its rows rebuilt after loading and turned into texts
-// before saving, and discarded when the window closes.
-SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
-                            std::vector<CutPair> own_cut_pairs, DeductionFamily family);
 
 // Sets the family's ten updated expense amounts back to 0, those the case
 // holds (a case without deductions is not given them).
@@ -30,17 +27,42 @@ void ZeroHeldExpenseResults(Program& program, DeductionFamily family);
 // gives false.
 bool SaleWithinEdition(Program& program, Date sale);
 
-// The captured amount of that name less the non-taxed percentage
-// (WM_NTOTALEX), rounded to cents, while WM_LCALEX is false.
+// True while the non-taxed percentage (WM_NTOTALEX) is still to be taken
+// off the captured amounts: it is not 0 and WM_LCALEX is false.
+bool NonTaxedPending(const store::ValueStore& values);
+
+// The captured amount of that name less the non-taxed percentage, rounded
+// to cents, while it is pending.
 void ApplyNonTaxed(store::ValueStore& values, const char* name);
 
-// An amount dated before 01/01/1993 is in old pesos: a thousandth of it, to
-// the cent; later amounts are already current pesos.
-double InCurrentPesos(double amount, Date date);
+// What the factor lookups gave for an amount held from acquisition to sale.
+struct Factors {
+  double adjustment = 0;  // FACTORAJUSTE of the uncapped years
+  double inpc = 1;        // FACTORINPC
+  double best = 0;        // the adjustment factor when strictly greater
+  // The two indices the INPC factor was taken from; empty when the lookup
+  // could not read them (the values that receive them are then left alone).
+  std::optional<double> acquisition_index, sale_index;
+};
+// FACTORAJUSTE(years, sale), then FACTORINPC(acquisition, sale).
+Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale);
+// The parts of it, for the calculations that look up the adjustment
+// factors of both parts before their INPC factors: FACTORINPC into
+// *factors, and the best of the two factors it then holds.
+void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors);
+void ChooseBestFactor(Factors* factors);
+// The two indices into the values that receive them, when they were read.
+void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
+                  const char* sale_value);
 
-// The updated cost, raised to 10 % of the price (not rounded) when below
-// it; *floor tells whether it was.
-double AtLeastTenPercent(double updated, double price, bool* floor);
+// The home's step of a calculation, run only while WM_LESCASA is true and
+// WM_LCALCAS false: WM_NVTAORI := whole_price; with the right to exempt
+// (WM_LEXENT) and nothing of the whole price above 1,500,000 UDIs, the
+// information "El precio de venta es menor a 1500000 udis..." and false;
+// otherwise WM_NFACCAS := the proportion, "Los valores se ajustaran a " with
+// it, and every named amount scaled by it to the cent; without the right
+// to exempt WM_NFACCAS := 1 and nothing is scaled.
+bool ApplyHomeProportion(Program& program, double whole_price, const std::vector<const char*>& amounts);
 
 // The "con" deductions: the family's updated amounts zeroed, its ten
 // entries and twenty rows updated to WM_DFVENTA (the warnings use the two
@@ -48,19 +70,33 @@ double AtLeastTenPercent(double updated, double price, bool* floor);
 // form (the sum is not rounded).
 double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale);
 
-// What the seller loop needs of a calculation.
-struct SellerShares {
-  Date sale;                 // the tariff in force on it
-  double price = 0;          // the price after any reduction
-  double gain = 0;           // WM_NUTILIDAD_1560
-  double deductions = 0;     // WM_NDEDACT_1559
-  int years = 1;             // the capped years
-  double consideration = 0;  // the whole consideration, each seller's ContraPre is its share
+// The seller terms the values give: WM_NTIPOCA, WM_LPORCIGUALES,
+// WM_NVENGRABADOS, WM_NIMPIVA and WM_NTOTIVA; the amounts are the caller's.
+SellerTerms SellerTermsOf(const store::ValueStore& values);
+
+// Every AuxVen record's share (ShareOfSeller with the tariff in force on
+// sale) written to its fields; the records are committed (left at the end).
+void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale);
+// The same for land and construction acquired apart (ShareOfSellerApart):
+// Cociente is written and CAnios keeps what it held.
+void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale);
+
+// The captured amounts of those names as they are now, to be put back when
+// a calculation stops after it has reduced them.
+class CapturedAmounts {
+ public:
+  CapturedAmounts(store::ValueStore& values, std::vector<const char*> names);
+  void PutBack();
+
+ private:
+  store::ValueStore& values_;
+  std::vector<const char*> names_;
+  std::vector<double> amounts_;
 };
 
-// Every AuxVen record's share of the gain, its tax by WM_NTIPOCA, the state
-// and federation parts and its VAT, consideration and deductions; the
-// records are committed (left at the end).
-void ShareAmongSellers(Program& program, const SellerShares& shares);
+// What every completed calculation leaves: WLYACALCULADO true, WM_LCALEX
+// true when the non-taxed percentage was pending, AuxVen on its first
+// record.
+void FinishCalculation(Program& program);
 
 }  // namespace vadrel::app

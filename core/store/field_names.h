@@ -13,6 +13,7 @@ inline constexpr char B[] = "B";
 inline constexpr char BGanGrav[] = "BGanGrav";
 inline constexpr char C[] = "C";
 inline constexpr char CAnios[] = "CAnios";
+inline constexpr char Cociente[] = "Cociente";
 inline constexpr char ContraPre[] = "ContraPre";
 inline constexpr char Cuota[] = "Cuota";
 inline constexpr char DedAct[] = "DedAct";
@@ -47,6 +48,7 @@ inline constexpr const char* kAllFieldNames[] = {
     BGanGrav,
     C,
     CAnios,
+    Cociente,
     ContraPre,
     Cuota,
     DedAct,

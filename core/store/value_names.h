@@ -11,6 +11,7 @@ inline constexpr char WCVERSION[] = "WCVERSION";
 inline constexpr char WDFFIN[] = "WDFFIN";
 inline constexpr char WDFINI[] = "WDFINI";
 inline constexpr char WLSALECALCULO[] = "WLSALECALCULO";
+inline constexpr char WLSETOMOEL10[] = "WLSETOMOEL10";
 inline constexpr char WLSETOMOEL10CONST[] = "WLSETOMOEL10CONST";
 inline constexpr char WLSETOMOEL10TERR[] = "WLSETOMOEL10TERR";
 inline constexpr char WLYACALCULADO[] = "WLYACALCULADO";
@@ -30,6 +31,7 @@ inline constexpr char WM_CTIPOCA[] = "WM_CTIPOCA";
 inline constexpr char WM_CTIPOCALCULO[] = "WM_CTIPOCALCULO";
 inline constexpr char WM_DADQSUP[] = "WM_DADQSUP";
 inline constexpr char WM_DCFCOMP[] = "WM_DCFCOMP";
+inline constexpr char WM_DCFCOMPRA[] = "WM_DCFCOMPRA";
 inline constexpr char WM_DCFCOMPRACONST[] = "WM_DCFCOMPRACONST";
 inline constexpr char WM_DENASUP[] = "WM_DENASUP";
 inline constexpr char WM_DFCOMPR[] = "WM_DFCOMPR";
@@ -37,6 +39,8 @@ inline constexpr char WM_DFCOMPRATERR[] = "WM_DFCOMPRATERR";
 inline constexpr char WM_DFDEC[] = "WM_DFDEC";
 inline constexpr char WM_DFECPAG[] = "WM_DFECPAG";
 inline constexpr char WM_DFVENTA[] = "WM_DFVENTA";
+inline constexpr char WM_DTFCOMP[] = "WM_DTFCOMP";
+inline constexpr char WM_DTFCOMPRA[] = "WM_DTFCOMPRA";
 inline constexpr char WM_LCALCAS[] = "WM_LCALCAS";
 inline constexpr char WM_LCALEX[] = "WM_LCALEX";
 inline constexpr char WM_LESCASA[] = "WM_LESCASA";
@@ -48,16 +52,26 @@ inline constexpr char WM_NACOSTOCOMPRATERR[] = "WM_NACOSTOCOMPRATERR";
 inline constexpr char WM_NADQSUP[] = "WM_NADQSUP";
 inline constexpr char WM_NADQUI[] = "WM_NADQUI";
 inline constexpr char WM_NANIOST[] = "WM_NANIOST";
+inline constexpr char WM_NANIOSTERRENO[] = "WM_NANIOSTERRENO";
 inline constexpr char WM_NANIOSTERR_1526[] = "WM_NANIOSTERR_1526";
+inline constexpr char WM_NANIOS_[] = "WM_NANIOS_";
+inline constexpr char WM_NANIOS_1526[] = "WM_NANIOS_1526";
 inline constexpr char WM_NAUTILI[] = "WM_NAUTILI";
+inline constexpr char WM_NAUTILIDADANIO[] = "WM_NAUTILIDADANIO";
 inline constexpr char WM_NAUTILIDADANIOTERR[] = "WM_NAUTILIDADANIOTERR";
+inline constexpr char WM_NCACCOS[] = "WM_NCACCOS";
+inline constexpr char WM_NCACCOSTOCOMPRA[] = "WM_NCACCOSTOCOMPRA";
 inline constexpr char WM_NCACOST[] = "WM_NCACOST";
+inline constexpr char WM_NCACOSTOCOMPRA[] = "WM_NCACOSTOCOMPRA";
 inline constexpr char WM_NCACOSTOCOMPRACONST[] = "WM_NCACOSTOCOMPRACONST";
 inline constexpr char WM_NCANDEP[] = "WM_NCANDEP";
 inline constexpr char WM_NCANDEPCONST[] = "WM_NCANDEPCONST";
 inline constexpr char WM_NCANIOS[] = "WM_NCANIOS";
 inline constexpr char WM_NCANIOSCONST_1526[] = "WM_NCANIOSCONST_1526";
+inline constexpr char WM_NCATCOS[] = "WM_NCATCOS";
+inline constexpr char WM_NCATCOSTOCOMPRA[] = "WM_NCATCOSTOCOMPRA";
 inline constexpr char WM_NCAUTIL[] = "WM_NCAUTIL";
+inline constexpr char WM_NCAUTILIDADANIO[] = "WM_NCAUTILIDADANIO";
 inline constexpr char WM_NCAUTILIDADANIOCONST[] = "WM_NCAUTILIDADANIOCONST";
 inline constexpr char WM_NCCOSTO[] = "WM_NCCOSTO";
 inline constexpr char WM_NCCOSTOCOMPRACONST_1535[] = "WM_NCCOSTOCOMPRACONST_1535";
@@ -70,8 +84,10 @@ inline constexpr char WM_NCFACAJUCONST[] = "WM_NCFACAJUCONST";
 inline constexpr char WM_NCFACIN[] = "WM_NCFACIN";
 inline constexpr char WM_NCFACINPCCONST[] = "WM_NCFACINPCCONST";
 inline constexpr char WM_NCINPCC[] = "WM_NCINPCC";
+inline constexpr char WM_NCINPCCOMPRA[] = "WM_NCINPCCOMPRA";
 inline constexpr char WM_NCINPCCOMPRACONST[] = "WM_NCINPCCOMPRACONST";
 inline constexpr char WM_NCINPCV[] = "WM_NCINPCV";
+inline constexpr char WM_NCINPCVENTA[] = "WM_NCINPCVENTA";
 inline constexpr char WM_NCINPCVENTACONST[] = "WM_NCINPCVENTACONST";
 inline constexpr char WM_NCMEJOR[] = "WM_NCMEJOR";
 inline constexpr char WM_NCMEJORFACTORCONST_1530[] = "WM_NCMEJORFACTORCONST_1530";
@@ -79,10 +95,15 @@ inline constexpr char WM_NCOMP[] = "WM_NCOMP";
 inline constexpr char WM_NCONSUP[] = "WM_NCONSUP";
 inline constexpr char WM_NCOSTOC[] = "WM_NCOSTOC";
 inline constexpr char WM_NCOSTOCOMPRATERR_1533[] = "WM_NCOSTOCOMPRATERR_1533";
+inline constexpr char WM_NCOSTOCOMPRA_1532[] = "WM_NCOSTOCOMPRA_1532";
 inline constexpr char WM_NCTOACT[] = "WM_NCTOACT";
 inline constexpr char WM_NCTOACTTERR_1534[] = "WM_NCTOACTTERR_1534";
+inline constexpr char WM_NDEDACO[] = "WM_NDEDACO";
+inline constexpr char WM_NDEDACONST[] = "WM_NDEDACONST";
 inline constexpr char WM_NDEDACT[] = "WM_NDEDACT";
 inline constexpr char WM_NDEDACT_1559[] = "WM_NDEDACT_1559";
+inline constexpr char WM_NDEDATE[] = "WM_NDEDATE";
+inline constexpr char WM_NDEDATERRENO[] = "WM_NDEDATERRENO";
 inline constexpr char WM_NDIF[] = "WM_NDIF";
 inline constexpr char WM_NENASUP[] = "WM_NENASUP";
 inline constexpr char WM_NFACAJU[] = "WM_NFACAJU";
@@ -90,6 +111,8 @@ inline constexpr char WM_NFACAJUTERR[] = "WM_NFACAJUTERR";
 inline constexpr char WM_NFACCAS[] = "WM_NFACCAS";
 inline constexpr char WM_NFACINP[] = "WM_NFACINP";
 inline constexpr char WM_NFACINPCTERR[] = "WM_NFACINPCTERR";
+inline constexpr char WM_NIMPANU[] = "WM_NIMPANU";
+inline constexpr char WM_NIMPANUAL[] = "WM_NIMPANUAL";
 inline constexpr char WM_NIMPIVA[] = "WM_NIMPIVA";
 inline constexpr char WM_NINPCCO[] = "WM_NINPCCO";
 inline constexpr char WM_NINPCCOMPRATERR[] = "WM_NINPCCOMPRATERR";
@@ -104,17 +127,42 @@ inline constexpr char WM_NMULCORR[] = "WM_NMULCORR";
 inline constexpr char WM_NPORIVA[] = "WM_NPORIVA";
 inline constexpr char WM_NPRECIO[] = "WM_NPRECIO";
 inline constexpr char WM_NPRECIOVENTA_1525[] = "WM_NPRECIOVENTA_1525";
+inline constexpr char WM_NPRECIT[] = "WM_NPRECIT";
 inline constexpr char WM_NPRECITERRENOVENTA[] = "WM_NPRECITERRENOVENTA";
+inline constexpr char WM_NSUPCON[] = "WM_NSUPCON";
+inline constexpr char WM_NSUPCONS[] = "WM_NSUPCONS";
+inline constexpr char WM_NSUPTER[] = "WM_NSUPTER";
+inline constexpr char WM_NSUPTERR[] = "WM_NSUPTERR";
 inline constexpr char WM_NTABAJU[] = "WM_NTABAJU";
 inline constexpr char WM_NTABAJUSTE[] = "WM_NTABAJUSTE";
 inline constexpr char WM_NTABISR[] = "WM_NTABISR";
+inline constexpr char WM_NTAUTIL[] = "WM_NTAUTIL";
+inline constexpr char WM_NTAUTILIDADANIO[] = "WM_NTAUTILIDADANIO";
+inline constexpr char WM_NTCOSTO[] = "WM_NTCOSTO";
+inline constexpr char WM_NTCOSTOCOMPRATERR_1533[] = "WM_NTCOSTOCOMPRATERR_1533";
+inline constexpr char WM_NTCTOAC[] = "WM_NTCTOAC";
+inline constexpr char WM_NTCTOACTTERR_1534[] = "WM_NTCTOACTTERR_1534";
 inline constexpr char WM_NTDECLA[] = "WM_NTDECLA";
+inline constexpr char WM_NTFACAJ[] = "WM_NTFACAJ";
+inline constexpr char WM_NTFACAJUTERR[] = "WM_NTFACAJUTERR";
+inline constexpr char WM_NTFACIN[] = "WM_NTFACIN";
+inline constexpr char WM_NTFACINPCTERR[] = "WM_NTFACINPCTERR";
+inline constexpr char WM_NTINPCC[] = "WM_NTINPCC";
+inline constexpr char WM_NTINPCCOMPRA[] = "WM_NTINPCCOMPRA";
 inline constexpr char WM_NTIPOCA[] = "WM_NTIPOCA";
+inline constexpr char WM_NTMEJOR[] = "WM_NTMEJOR";
+inline constexpr char WM_NTMEJORFACTORTERR_1527[] = "WM_NTMEJORFACTORTERR_1527";
 inline constexpr char WM_NTOTALE[] = "WM_NTOTALE";
 inline constexpr char WM_NTOTALEX[] = "WM_NTOTALEX";
 inline constexpr char WM_NTOTIVA[] = "WM_NTOTIVA";
+inline constexpr char WM_NTTCTOA[] = "WM_NTTCTOA";
+inline constexpr char WM_NTTCTOAJUTOTAL[] = "WM_NTTCTOAJUTOTAL";
+inline constexpr char WM_NUTILCO[] = "WM_NUTILCO";
+inline constexpr char WM_NUTILCONSTRUCCION[] = "WM_NUTILCONSTRUCCION";
 inline constexpr char WM_NUTILID[] = "WM_NUTILID";
 inline constexpr char WM_NUTILIDAD_1560[] = "WM_NUTILIDAD_1560";
+inline constexpr char WM_NUTILTE[] = "WM_NUTILTE";
+inline constexpr char WM_NUTILTERRENO[] = "WM_NUTILTERRENO";
 inline constexpr char WM_NVALUDI[] = "WM_NVALUDI";
 inline constexpr char WM_NVENEXE[] = "WM_NVENEXE";
 inline constexpr char WM_NVENEXENTOS[] = "WM_NVENEXENTOS";
@@ -124,6 +172,7 @@ inline constexpr char WM_NVTAORI[] = "WM_NVTAORI";
 inline constexpr char WNANIO[] = "WNANIO";
 inline constexpr char WNCANACT[] = "WNCANACT";
 inline constexpr char WNCANTIDAD[] = "WNCANTIDAD";
+inline constexpr char WNCOMPRA[] = "WNCOMPRA";
 inline constexpr char WNCUOTA[] = "WNCUOTA";
 inline constexpr char WNEXEDENTELIMITE[] = "WNEXEDENTELIMITE";
 inline constexpr char WNFACT[] = "WNFACT";
@@ -133,6 +182,7 @@ inline constexpr char WNINGGRAV[] = "WNINGGRAV";
 inline constexpr char WNINTERES[] = "WNINTERES";
 inline constexpr char WNLIMITEINFERIOR[] = "WNLIMITEINFERIOR";
 inline constexpr char WNPORCENTAJE[] = "WNPORCENTAJE";
+inline constexpr char WNVENTA[] = "WNVENTA";
 inline constexpr char WVAR1[] = "WVAR1";
 inline constexpr char WVAR2[] = "WVAR2";
 inline constexpr char W_CDIRTRABAJO[] = "W_CDIRTRABAJO";
@@ -149,6 +199,7 @@ inline constexpr const char* kAllValueNames[] = {
     WDFFIN,
     WDFINI,
     WLSALECALCULO,
+    WLSETOMOEL10,
     WLSETOMOEL10CONST,
     WLSETOMOEL10TERR,
     WLYACALCULADO,
@@ -168,6 +219,7 @@ inline constexpr const char* kAllValueNames[] = {
     WM_CTIPOCALCULO,
     WM_DADQSUP,
     WM_DCFCOMP,
+    WM_DCFCOMPRA,
     WM_DCFCOMPRACONST,
     WM_DENASUP,
     WM_DFCOMPR,
@@ -175,6 +227,8 @@ inline constexpr const char* kAllValueNames[] = {
     WM_DFDEC,
     WM_DFECPAG,
     WM_DFVENTA,
+    WM_DTFCOMP,
+    WM_DTFCOMPRA,
     WM_LCALCAS,
     WM_LCALEX,
     WM_LESCASA,
@@ -186,16 +240,26 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NADQSUP,
     WM_NADQUI,
     WM_NANIOST,
+    WM_NANIOSTERRENO,
     WM_NANIOSTERR_1526,
+    WM_NANIOS_,
+    WM_NANIOS_1526,
     WM_NAUTILI,
+    WM_NAUTILIDADANIO,
     WM_NAUTILIDADANIOTERR,
+    WM_NCACCOS,
+    WM_NCACCOSTOCOMPRA,
     WM_NCACOST,
+    WM_NCACOSTOCOMPRA,
     WM_NCACOSTOCOMPRACONST,
     WM_NCANDEP,
     WM_NCANDEPCONST,
     WM_NCANIOS,
     WM_NCANIOSCONST_1526,
+    WM_NCATCOS,
+    WM_NCATCOSTOCOMPRA,
     WM_NCAUTIL,
+    WM_NCAUTILIDADANIO,
     WM_NCAUTILIDADANIOCONST,
     WM_NCCOSTO,
     WM_NCCOSTOCOMPRACONST_1535,
@@ -208,8 +272,10 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NCFACIN,
     WM_NCFACINPCCONST,
     WM_NCINPCC,
+    WM_NCINPCCOMPRA,
     WM_NCINPCCOMPRACONST,
     WM_NCINPCV,
+    WM_NCINPCVENTA,
     WM_NCINPCVENTACONST,
     WM_NCMEJOR,
     WM_NCMEJORFACTORCONST_1530,
@@ -217,10 +283,15 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NCONSUP,
     WM_NCOSTOC,
     WM_NCOSTOCOMPRATERR_1533,
+    WM_NCOSTOCOMPRA_1532,
     WM_NCTOACT,
     WM_NCTOACTTERR_1534,
+    WM_NDEDACO,
+    WM_NDEDACONST,
     WM_NDEDACT,
     WM_NDEDACT_1559,
+    WM_NDEDATE,
+    WM_NDEDATERRENO,
     WM_NDIF,
     WM_NENASUP,
     WM_NFACAJU,
@@ -228,6 +299,8 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NFACCAS,
     WM_NFACINP,
     WM_NFACINPCTERR,
+    WM_NIMPANU,
+    WM_NIMPANUAL,
     WM_NIMPIVA,
     WM_NINPCCO,
     WM_NINPCCOMPRATERR,
@@ -242,17 +315,42 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NPORIVA,
     WM_NPRECIO,
     WM_NPRECIOVENTA_1525,
+    WM_NPRECIT,
     WM_NPRECITERRENOVENTA,
+    WM_NSUPCON,
+    WM_NSUPCONS,
+    WM_NSUPTER,
+    WM_NSUPTERR,
     WM_NTABAJU,
     WM_NTABAJUSTE,
     WM_NTABISR,
+    WM_NTAUTIL,
+    WM_NTAUTILIDADANIO,
+    WM_NTCOSTO,
+    WM_NTCOSTOCOMPRATERR_1533,
+    WM_NTCTOAC,
+    WM_NTCTOACTTERR_1534,
     WM_NTDECLA,
+    WM_NTFACAJ,
+    WM_NTFACAJUTERR,
+    WM_NTFACIN,
+    WM_NTFACINPCTERR,
+    WM_NTINPCC,
+    WM_NTINPCCOMPRA,
     WM_NTIPOCA,
+    WM_NTMEJOR,
+    WM_NTMEJORFACTORTERR_1527,
     WM_NTOTALE,
     WM_NTOTALEX,
     WM_NTOTIVA,
+    WM_NTTCTOA,
+    WM_NTTCTOAJUTOTAL,
+    WM_NUTILCO,
+    WM_NUTILCONSTRUCCION,
     WM_NUTILID,
     WM_NUTILIDAD_1560,
+    WM_NUTILTE,
+    WM_NUTILTERRENO,
     WM_NVALUDI,
     WM_NVENEXE,
     WM_NVENEXENTOS,
@@ -262,6 +360,7 @@ inline constexpr const char* kAllValueNames[] = {
     WNANIO,
     WNCANACT,
     WNCANTIDAD,
+    WNCOMPRA,
     WNCUOTA,
     WNEXEDENTELIMITE,
     WNFACT,
@@ -271,6 +370,7 @@ inline constexpr const char* kAllValueNames[] = {
     WNINTERES,
     WNLIMITEINFERIOR,
     WNPORCENTAJE,
+    WNVENTA,
     WVAR1,
     WVAR2,
     W_CDIRTRABAJO,

@@ -1,10 +1,14 @@
 // A land sale with deductions and two sellers calculated and saved through
 // the program's own steps, then run again by the driver: "calc" prints the
-// very lines of the sheet, "declaranot" writes the two files; unknown case
-// codes and missing files are refused.
+// very lines of the sheet (and with --values the values it left),
+// "declaranot" writes the two files; unknown case codes and missing files
+// are refused. A combined sale of land and construction bought apart is
+// calculated the same way, and "exencion" runs its housing check with the
+// surfaces given on the command line.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +16,8 @@
 #include "app/sale/deductions.h"
 #include "app/sale/land_sale.h"
 #include "app/sale/sale_case.h"
+#include "app/sale/sale_cases.h"
+#include "app/sale/separate_dates_sale.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
@@ -95,8 +101,50 @@ class CliSaleTest : public ::testing::Test {
     program.tables.CloseAll();
     return sheet;
   }
+  // Land bought 15/03/2000 for 200,000.00 and a construction finished
+  // 15/03/2005 for 400,000.00, sold 15/03/2010 for 1,000,000.00 and
+  // 300,000.00, one seller: calculated (not as a home) and saved as
+  // calculos/DIF1; gives the sheet.
+  Sheet SaveApartCase() {
+    testing::ScriptedUi ui;
+    app::Program program(*FileSystem::Default(), ui);
+    ScopedToday today(D("01/06/2011"));
+    EXPECT_TRUE(app::StartProgram(program, dir_.path()));
+    EXPECT_TRUE(testing::PutSaleTables(program).ok());
+    Sheet sheet;
+    {
+      app::SaleCase sale(program, app::CaseSpec(*app::FindSaleCase(app::kTerrConstSin)));
+      sale.StartNew();
+      store::ValueStore& v = program.values;
+      v.SetDate("WM_DTFCOMPRA", D("15/03/2000"));
+      v.SetNumber("WM_NCATCOSTOCOMPRA", 200000);
+      v.SetDate("WM_DCFCOMPRA", D("15/03/2005"));
+      v.SetNumber("WM_NCACCOSTOCOMPRA", 400000);
+      v.SetDate("WM_DFVENTA", D("15/03/2010"));
+      v.SetDate("WM_DFECPAG", D("15/03/2010"));
+      v.SetNumber("WM_NPRECITERRENOVENTA", 1000000);
+      v.SetNumber("WM_NPRECIOVENTA_1525", 300000);
+      EXPECT_TRUE(app::CalculateSeparateDatesSale(program, app::kTerrConstSin));
+      EXPECT_EQ(1u, ui.sheets.size());
+      if (!ui.sheets.empty()) sheet = ui.sheets.front();
+      ui.files.push_back(dir_.File("calculos/dif1"));
+      EXPECT_TRUE(sale.Save());
+    }
+    program.tables.CloseAll();
+    return sheet;
+  }
   TempDir dir_;
 };
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
 
 TEST_F(CliSaleTest, CalcPrintsTheSheetOfTheSavedCase) {
   const Sheet sheet = SaveCase();
@@ -112,6 +160,119 @@ TEST_F(CliSaleTest, CalcPrintsTheSheetOfTheSavedCase) {
   // a second run of the same file gives the same sheet again
   ASSERT_EQ(0, Cli("calc calculos/caso1.mec", &out)) << out;
   EXPECT_EQ(expected, out);
+}
+
+TEST_F(CliSaleTest, CalcWithValuesPrintsTheValuesTheCalculationLeft) {
+  const Sheet sheet = SaveCase();
+  std::string out;
+  ASSERT_EQ(0, Cli("calc --values calculos/CASO1.MEC", &out)) << out;
+  const std::vector<std::string> lines = SplitLines(out);
+  ASSERT_GT(lines.size(), sheet.lines.size() + 1);
+  EXPECT_EQ(sheet.lines, std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(sheet.lines.size())));
+  EXPECT_EQ("", lines[sheet.lines.size()]);
+  const std::vector<std::string> values(lines.begin() + static_cast<long>(sheet.lines.size()) + 1, lines.end());
+  // in name order (a list's elements after its name), only the WM names,
+  // each as NAME TAB TYPE TAB VALUE
+  std::vector<std::string> names;
+  for (const std::string& line : values) {
+    EXPECT_EQ(0u, line.rfind("WM", 0)) << line;
+    names.push_back(line.substr(0, std::min(line.find('\t'), line.find('['))));
+  }
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  auto has = [&](const std::string& line) { return std::find(values.begin(), values.end(), line) != values.end(); };
+  EXPECT_TRUE(has("WM_CTIPOCALCULO\tC\tSoloTerrenoCon"));
+  EXPECT_TRUE(has("WM_DFVENTA\tD\t15/03/2010"));
+  EXPECT_TRUE(has("WM_NPRECIOVENTA_1525\tN\t140000"));
+  EXPECT_TRUE(has("WM_LCALCAS\tL\t.T."));
+  EXPECT_TRUE(has("WM_NIAGNAT\tN\t3000"));
+  // the improvement rows one element a line
+  EXPECT_TRUE(has("WM_DFEMEJT[2]\tD\t10/01/2007"));
+  EXPECT_TRUE(has("WM_LDEMEJT[2]\tL\t.T."));
+  EXPECT_TRUE(has("WM_NIAMEJT[20]\tN\t0"));
+  EXPECT_FALSE(has("WLYACALCULADO\tL\t.T."));
+  EXPECT_EQ(2, Cli("calc --values", &out));
+}
+
+TEST_F(CliSaleTest, CombinedCaseCalculatesAgainWithItsDeclarationFiles) {
+  const Sheet sheet = SaveApartCase();
+  ASSERT_FALSE(sheet.lines.empty());
+  EXPECT_EQ("          I.S.R. POR ENAJENACION DE TERR Y CONST DIF FECHA ", sheet.lines[0]);
+  std::string expected;
+  for (const std::string& line : sheet.lines) expected += line + "\n";
+  std::string out;
+  ASSERT_EQ(0, Cli("calc calculos/DIF1.MEC", &out)) << out;
+  EXPECT_EQ(expected, out);
+  ASSERT_EQ(0, Cli("calc --values calculos/DIF1.MEC", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("\nWM_NUTILTERRENO\tN\t800000\n")) << out;
+  // the joint gain per year lives only while the sheet is made
+  EXPECT_EQ(std::string::npos, out.find("WM_NAUTILIDADANIO")) << out;
+  ASSERT_EQ(0, Cli("declaranot calculos/DIF1.MEC dif", &out)) << out;
+  EXPECT_TRUE(FileSystem::Default()->Exists(dir_.File("DIF_Enajenantes.TXT")));
+}
+
+TEST_F(CliSaleTest, ExencionRunsTheHousingCheckWithTheSurfacesGiven) {
+  SaveApartCase();
+  const std::string home = "exencion calculos/DIF1.MEC WM_LESCASA=.T. WM_LEXENT=.T. WM_NVALUDI=1.0";
+  const std::string notice =
+      "Excedente= Precio de enajenacion - (Valor Udi X 1,500,000)\n"
+      "Excedente= $  1,300,000.00 - $  1,500,000.00\n"
+      "Excedente= $   -200,000.00\n"
+      "Exedente menor o igual a cero. El calculo esta excento por articulo 109-15 a) de L.I.S.R.\n";
+  std::string out;
+  // land 500.5 m2 against 100 m2 built: 200.5 m2 of the land at 399.60 and
+  // 1,998.00 a metre
+  ASSERT_EQ(0, Cli(home + " WM_NSUPTERR=500.5 WM_NSUPCONS=100", &out)) << out;
+  EXPECT_EQ(notice +
+                "Excedente= Superficie del terreno-(superficie de construccion X 3)\n"
+                "Excedente=    501 -    300\n"
+                "Excedente=    201\n"
+                "La diferencia es mayor a cero se pasara a calculo de solo terreno con los siguientes valores\n"
+                "Costo de adquisicion terreno: $     80,119.80\n"
+                "Precion de enajenacion terreno $    400,599.00\n"
+                "WM_NCONSUP=300000.00\n"
+                "WM_NFACCAS=-200000.0000\n"
+                "WM_NSUPTERR=500.50\n"
+                "WM_NSUPCONS=100.00\n"
+                "WM_NDIF=200.50\n"
+                "WM_DADQSUP=15/03/2000\n"
+                "WM_NADQSUP=80119.80\n"
+                "WM_DENASUP=15/03/2010\n"
+                "WM_NENASUP=400599.00\n",
+            out);
+
+  // a land cost typed over the proposed one: 300 a metre over 200 metres
+  ASSERT_EQ(0, Cli(home + " WM_NSUPTERR=500 WM_NSUPCONS=100 WNCOMPRA=150000", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("Costo de adquisicion terreno: $     60,000.00\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("WM_NADQSUP=60000.00\n")) << out;
+
+  // no surface given: the dialog is not accepted, no excess
+  ASSERT_EQ(0, Cli(home, &out)) << out;
+  EXPECT_EQ(notice +
+                "WM_NCONSUP=300000.00\nWM_NFACCAS=-200000.0000\nWM_NSUPTERR=0.00\nWM_NSUPCONS=0.00\n"
+                "WM_NDIF=0.00\nWM_DADQSUP=\nWM_NADQSUP=0.00\nWM_DENASUP=\nWM_NENASUP=0.00\n",
+            out);
+
+  // above the UDIs: the proportion of the whole house, its picture's blanks kept
+  ASSERT_EQ(0, Cli("exencion calculos/DIF1.MEC WM_NVALUDI=0.5", &out)) << out;
+  EXPECT_NE(std::string::npos,
+            out.find("Los valores de Adquisicion, venta y otras deducciones se ajustaran al     42%\n"))
+      << out;
+}
+
+TEST_F(CliSaleTest, ExencionRefusesWhatItCannotRun) {
+  SaveCase();
+  SaveApartCase();
+  std::string out;
+  EXPECT_EQ(2, Cli("exencion calculos/CASO1.MEC", &out, true));
+  EXPECT_EQ("the case \"SoloTerrenoCon\" has no housing exemption\n", out);
+  EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_NVALUDI=4,5", &out, true));
+  EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_NSUPCONS=-1", &out, true));
+  EXPECT_EQ("WM_NSUPCONS takes a number that is not negative\n", out);
+  EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_LESCASA=1", &out, true));
+  EXPECT_EQ("WM_LESCASA is not a number of the case \"TerrConstSin\"\n", out);
+  EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_NOEXISTE=.T.", &out, true));
+  EXPECT_EQ(1, Cli("exencion calculos/OTRO.MEC", &out, true));
+  EXPECT_EQ("[warn] Archivo inexistente\n", out);
 }
 
 TEST_F(CliSaleTest, DeclaranotWritesBothFiles) {
@@ -132,12 +293,12 @@ TEST_F(CliSaleTest, RefusesUnknownCasesAndMissingFiles) {
   {
     store::ValueStore values;
     ASSERT_TRUE(store::RestoreValueFile(*FileSystem::Default(), dir_.File("calculos/CASO1.MEC"), values).ok());
-    values.SetText("WM_CTIPOCA", "TerrConstSin");
+    values.SetText("WM_CTIPOCA", "TerrConstOtra");
     ASSERT_TRUE(store::WriteValueFile(*FileSystem::Default(), dir_.File("calculos/CASO1.MEC"), values, "WM").ok());
   }
   std::string out;
   EXPECT_EQ(2, Cli("calc calculos/CASO1.MEC", &out, true));
-  EXPECT_EQ("the calculation of case \"TerrConstSin\" is not available\n", out);
+  EXPECT_EQ("the calculation of case \"TerrConstOtra\" is not available\n", out);
   EXPECT_EQ(1, Cli("calc calculos/OTRO.MEC", &out, true));
   EXPECT_EQ("[warn] Archivo inexistente\n", out);
   EXPECT_EQ(2, Cli("calc", &out, true));

@@ -166,7 +166,8 @@ TEST_F(ConstructionSaleTest, HomeAboveTheUdisIsTaxedOnItsProportionOnce) {
     ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionSin));
     if (press == 0) {
       ASSERT_EQ(2u, ui_.events.size());
-      EXPECT_EQ((Event{"info", "Los valores se ajustaran a 32.5000%", ""}), ui_.events[0]);
+      // the picture "999.9999%" keeps its leading blank
+      EXPECT_EQ((Event{"info", "Los valores se ajustaran a  32.5000%", ""}), ui_.events[0]);
     } else {
       EXPECT_EQ(1u, ui_.events.size());  // the sheet alone: nothing scaled again
     }
@@ -292,17 +293,17 @@ TEST_F(ConstructionSaleTest, UdiNotice) {
   const Case cases[] = {
       {"SOLOCONST", 5000000, 0, 4.5, -1750000, "Excedente= $  5,000,000.00 - $  6,750,000.00",
        "Excedente= $ -1,750,000.00", exempt},
-      // 32.5 % shows whole
+      // 32.5 % shows whole, with the blanks of the picture "999,99%"
       {"SOLOCONST", 10000000, 0, 4.5, 3250000, "Excedente= $ 10,000,000.00 - $  6,750,000.00",
-       "Excedente= $  3,250,000.00", scaled + "33%"},
+       "Excedente= $  3,250,000.00", scaled + "    33%"},
       // the initial UDI value of 1: exactly 1,500,000 pesos is exempt
       {"SOLOCONST", 1500000, 0, 1, 0, "Excedente= $  1,500,000.00 - $  1,500,000.00", "Excedente= $          0.00",
        exempt},
       {"MISMA", 10000000, 2000000, 4.5, 3250000, "Excedente= $ 10,000,000.00 - $  6,750,000.00",
-       "Excedente= $  3,250,000.00", scaled + "33%"},
-      // apart: the proportion is of land and construction, 5,250,000 of 12,000,000
-      {"DIF", 10000000, 2000000, 4.5, 3250000, "Excedente= $ 10,000,000.00 - $  6,750,000.00",
-       "Excedente= $  3,250,000.00", scaled + "44%"},
+       "Excedente= $  3,250,000.00", scaled + "    33%"},
+      // apart: the house is land and construction, 12,000,000 tested, 5,250,000 above
+      {"DIF", 10000000, 2000000, 4.5, 5250000, "Excedente= $ 12,000,000.00 - $  6,750,000.00",
+       "Excedente= $  5,250,000.00", scaled + "    44%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.case_name) + " " + std::to_string(c.price));

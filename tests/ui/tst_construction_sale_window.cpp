@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -36,6 +35,7 @@
 #include "ui/kit/masked_field.h"
 #include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
+#include "sale_window_driver.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "ui/shell/bitmaps.h"
@@ -51,91 +51,26 @@ using app::ExpenseKind;
 using vadrel::testing::Activate;
 using vadrel::testing::AnswerFileDialog;
 using vadrel::testing::BoxText;
+using vadrel::testing::Calculate;
+using vadrel::testing::CalculationSeen;
+using vadrel::testing::Choose;
+using vadrel::testing::CloseWindow;
 using vadrel::testing::Money;
+using vadrel::testing::NoticeSeen;
+using vadrel::testing::PageOf;
+using vadrel::testing::PageTitles;
 using vadrel::testing::Press;
+using vadrel::testing::ReadNoticeOnce;
+using vadrel::testing::RunWindow;
 using vadrel::testing::TypeAndLeave;
 using vadrel::testing::WhenModal;
 using vadrel::testing::WhenShown;
-
-// Clicks a radio button or a check box on its mark.
-void Choose(QAbstractButton* option) {
-  Activate(option);
-  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
-
-// What the notice showed, read before "Aceptar" is pressed.
-struct NoticeSeen {
-  int times = 0;
-  QString caption, formula, price, difference, message;
-  QColor message_color;
-  QString accept_tooltip;
-  bool accept_bitmap = false;
-};
-void ReadNoticeOnce(NoticeSeen* seen) {
-  WhenShown<UdiNoticeDialog>([seen](UdiNoticeDialog* notice) {
-    ++seen->times;
-    seen->caption = notice->windowTitle();
-    seen->formula = notice->formulaLabel()->text();
-    seen->price = notice->priceLabel()->text();
-    seen->difference = notice->differenceLabel()->text();
-    seen->message = notice->messageLabel()->text();
-    seen->message_color = notice->messageLabel()->palette().color(QPalette::WindowText);
-    seen->accept_tooltip = notice->acceptButton()->toolTip();
-    seen->accept_bitmap = notice->acceptButton()->hasBitmap();
-    QTest::mouseClick(notice->acceptButton(), Qt::LeftButton);
-  });
-}
-
-// Presses "Calcular": every message box on the way is read and answered
-// with OK, and the preview (when one comes) is closed.
-struct CalculationSeen {
-  QStringList boxes;
-  bool preview = false;
-};
-CalculationSeen Calculate(CalcWindow* window) {
-  CalculationSeen seen;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&seen] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      seen.boxes << box->text();
-      box->button(QMessageBox::Ok)->click();
-    } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
-      seen.preview = true;
-      preview->reject();
-    }
-  });
-  watcher.start(20);
-  QTest::mouseClick(window->sellersPage()->calculateButton(), Qt::LeftButton);
-  return seen;
-}
-
-// Answers the exit question with yes and closes the window through "Salir".
-void CloseWindow(CalcWindow* window) {
-  if (!window->isVisible()) return;
-  WhenModal([](QWidget* box) { Press(box, QMessageBox::Yes); }, window);
-  QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-}
-
-template <class Page>
-Page* PageOf(CalcWindow* window, const QString& title) {
-  for (int i = 0; i < window->folder()->count(); ++i)
-    if (window->folder()->tabText(i) == title) return qobject_cast<Page*>(window->folder()->widget(i));
-  return nullptr;
-}
 
 ConstructionGeneralPage* Generales(CalcWindow* window) {
   auto* page = PageOf<ConstructionGeneralPage>(window, "Generales");
   window->folder()->setCurrentWidget(page);
   QApplication::processEvents();
   return page;
-}
-
-QStringList PageTitles(CalcWindow* window) {
-  QStringList pages;
-  for (int i = 0; i < window->folder()->count(); ++i) pages << window->folder()->tabText(i);
-  return pages;
 }
 
 QString Amount(double value) { return QString::fromStdString(FormatPicture(value, "$999,999,999.99")); }
@@ -151,18 +86,6 @@ class TstConstructionSaleWindow : public QObject {
   std::unique_ptr<app::Program> program_;
   CommandMap commands_;
 
-  // Runs start, which opens a calculation window and returns when it has
-  // closed; act drives the window, which is then closed if still open.
-  bool RunWindow(const std::function<void()>& start, const std::function<void(CalcWindow*)>& act) {
-    bool seen = false;
-    WhenShown<CalcWindow>([&](CalcWindow* window) {
-      seen = QTest::qWaitForWindowActive(window);
-      if (seen) act(window);
-      CloseWindow(window);
-    });
-    start();
-    return seen;
-  }
   bool RunCase(const char* code, const std::function<void(CalcWindow*)>& act) {
     return RunWindow(
         [&] {
@@ -315,7 +238,7 @@ class TstConstructionSaleWindow : public QObject {
       QVERIFY(notice.difference.startsWith(QStringLiteral("Excedente=")));
       QVERIFY2(notice.difference.contains(Amount(3250000)), qPrintable(notice.difference));
       QCOMPARE(notice.message,
-               QStringLiteral("Los valores de Adquisicion, venta y otras deducciones se ajustaran al 33%"));
+               QStringLiteral("Los valores de Adquisicion, venta y otras deducciones se ajustaran al     33%"));
       QCOMPARE(notice.message_color, QColor(Qt::red));
       QCOMPARE(notice.accept_tooltip, QStringLiteral("Acepta Seleccion"));
       QVERIFY(notice.accept_bitmap);
@@ -358,7 +281,7 @@ class TstConstructionSaleWindow : public QObject {
       TypeAndLeave(deductions->amountField(notarial), "100000");
 
       const CalculationSeen calculation = Calculate(window);
-      QCOMPARE(calculation.boxes, QStringList({"Los valores se ajustaran a 32.5000%"}));
+      QCOMPARE(calculation.boxes, QStringList({"Los valores se ajustaran a  32.5000%"}));
       QVERIFY(calculation.preview);
       first = FirstSeller();
       QCOMPARE(first.consideration, 10000000.0);  // on the price as typed

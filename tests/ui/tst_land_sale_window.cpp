@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -42,6 +40,7 @@
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
 #include "modal_driver.h"
+#include "sale_window_driver.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "ui/shell/bitmaps.h"
@@ -59,67 +58,18 @@ using vadrel::testing::Activate;
 using vadrel::testing::AnswerBox;
 using vadrel::testing::AnswerFileDialog;
 using vadrel::testing::BoxSeen;
+using vadrel::testing::Calculate;
+using vadrel::testing::CalculationSeen;
+using vadrel::testing::Cell;
+using vadrel::testing::Choose;
+using vadrel::testing::CloseWindow;
 using vadrel::testing::Money;
+using vadrel::testing::PageOf;
+using vadrel::testing::RunWindow;
+using vadrel::testing::Show;
 using vadrel::testing::TypeAndLeave;
+using vadrel::testing::TypeInCell;
 using vadrel::testing::WhenShown;
-
-// Clicks a radio button or a check box on its mark (a click past its
-// caption misses it).
-void Choose(QAbstractButton* option) {
-  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
-
-// Types text into the grid's cell and ends the edit with Enter.
-void TypeInCell(TableGrid* grid, int row, int column, const QString& text) {
-  Activate(grid);
-  grid->setFocus(Qt::OtherFocusReason);
-  grid->setCurrentIndex(grid->model()->index(row, column));
-  for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-}
-
-QString Cell(TableGrid* grid, int row, int column) {
-  return grid->model()->data(grid->model()->index(row, column)).toString().trimmed();
-}
-
-// Presses "Calcular" and closes the preview it opens; the preview's page
-// count and document name are kept.
-struct PreviewSeen {
-  bool shown = false;
-  int pages = 0;
-  QString name;
-};
-PreviewSeen Calculate(CalcWindow* window) {
-  PreviewSeen seen;
-  WhenShown<QPrintPreviewDialog>([&seen](QPrintPreviewDialog* preview) {
-    seen.shown = true;
-    if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) seen.pages = widget->pageCount();
-    seen.name = preview->printer()->docName();
-    preview->reject();
-  });
-  QTest::mouseClick(window->sellersPage()->calculateButton(), Qt::LeftButton);
-  return seen;
-}
-
-// Answers the exit question with yes and closes the window through "Salir".
-void CloseWindow(CalcWindow* window) {
-  if (!window->isVisible()) return;
-  auto seen = std::make_shared<BoxSeen>();
-  WhenShown<QMessageBox>([seen](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
-  QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-}
-
-template <class Page>
-Page* PageOf(CalcWindow* window, const QString& title) {
-  for (int i = 0; i < window->folder()->count(); ++i)
-    if (window->folder()->tabText(i) == title) return qobject_cast<Page*>(window->folder()->widget(i));
-  return nullptr;
-}
-
-void Show(CalcWindow* window, QWidget* page) {
-  window->folder()->setCurrentWidget(page);
-  QApplication::processEvents();
-}
 
 }  // namespace
 
@@ -132,19 +82,6 @@ class TstLandSaleWindow : public QObject {
   std::unique_ptr<app::Program> program_;
   CommandMap commands_;
 
-  // Runs start, which opens a calculation window and returns when it has
-  // closed; act drives the window. A window left open is closed (yes to the
-  // exit question). False when no window came up.
-  bool RunWindow(const std::function<void()>& start, const std::function<void(CalcWindow*)>& act) {
-    bool seen = false;
-    WhenShown<CalcWindow>([&](CalcWindow* window) {
-      seen = QTest::qWaitForWindowActive(window);
-      if (seen) act(window);
-      CloseWindow(window);
-    });
-    start();
-    return seen;
-  }
   bool RunCase(const char* code, const std::function<void(CalcWindow*)>& act) {
     return RunWindow(
         [&] {
@@ -371,8 +308,8 @@ class TstLandSaleWindow : public QObject {
       TypeAndLeave(deductions->amountField(first_notarial), "5000");
       TypeTwoSellers(window);
 
-      const PreviewSeen preview = Calculate(window);
-      QVERIFY(preview.shown);
+      const CalculationSeen preview = Calculate(window);
+      QVERIFY(preview.preview);
       QVERIFY(preview.pages >= 1);
       QCOMPARE(window->folder()->currentWidget(), window->buyersPage());
       sellers = Sellers();
@@ -399,13 +336,13 @@ class TstLandSaleWindow : public QObject {
       Show(window, sellers);
       QVERIFY(sellers->exemptPercentField()->isEnabled());
       TypeAndLeave(sellers->exemptPercentField(), "25");
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       QVERIFY(!sellers->exemptPercentField()->isEnabled());
       auto* general = PageOf<LandGeneralPage>(window, "Generales");
       QCOMPARE(general->salePriceField()->text(), Money(75000));
       QCOMPARE(general->purchaseCostField()->text(), Money(37500));
       Show(window, sellers);
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       QCOMPARE(general->salePriceField()->text(), Money(75000));
     }));
   }
@@ -464,7 +401,7 @@ class TstLandSaleWindow : public QObject {
       QCOMPARE(program_->values.GetText("WM_CCP"), std::string(5, ' '));
       TypeAndLeave(address->field(7), "20100");
 
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       sheet_lines = app::LandSheet(*program_, true).lines;
       AnswerFileDialog("calc1", [&] {
         AnswerBox(&stored, QMessageBox::Ok, [&] { AnswerBox(&question, QMessageBox::Yes); });
@@ -530,7 +467,7 @@ class TstLandSaleWindow : public QObject {
           // opened, not calculated: saving is refused until "Calcular"
           QVERIFY(!program_->values.GetLogical("WLYACALCULADO"));
           // calculated again, the same sheet
-          QVERIFY(Calculate(window).shown);
+          QVERIFY(Calculate(window).preview);
           QCOMPARE(app::LandSheet(*program_, true).lines, sheet_lines);
         });
     QVERIFY(opened);
@@ -541,7 +478,7 @@ class TstLandSaleWindow : public QObject {
     QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
       TypeGenerales(window, "100000", "125000");
       TypeTwoSellers(window);
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       BuyersPage* buyers = window->buyersPage();
       QCOMPARE(window->folder()->currentWidget(), buyers);
       TypeAndLeave(buyers->countField(), "2");

@@ -85,9 +85,14 @@ class TestMainWindow : public QObject {
     QCOMPARE(solo->accessibleName(), QString("Solo Terreno"));
     QVERIFY(!solo->icon().isNull());
     QVERIFY(solo->isEnabled());
+    for (const char* combined :
+         {"Terreno y Const. misma fecha de adquisicion", "Terreno y Const. diferente fecha de adquisicion"}) {
+      QToolButton* together = window_->ribbon()->button(combined);
+      QVERIFY(together != nullptr && together->isEnabled());
+    }
     // a button whose command is not built yet stays disabled
-    QToolButton* together = window_->ribbon()->button("Terreno y Const. misma fecha de adquisicion");
-    QVERIFY(together != nullptr && !together->isEnabled());
+    QToolButton* donation = window_->ribbon()->button("Donacion");
+    QVERIFY(donation != nullptr && !donation->isEnabled());
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

@@ -16,6 +16,7 @@
 #include "ui/kit/masked_field.h"
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
+#include "core/store/value_names.h"
 #include "ui_Calculos_Catalogo.h"
 
 namespace vadrel::ui {
@@ -76,7 +77,9 @@ BitmapButton* CalcWindow::quitButton() const { return form_->quit; }
 BitmapButton* CalcWindow::saveButton() const { return form_->save; }
 
 void CalcWindow::reject() {
-  if (!sale_case_.program().ui.YesNo("¿Desea Salir del Calculo?", "Salir")) return;
+  // A combined case whose land excess was sent on closes without asking.
+  app::Program& program = sale_case_.program();
+  if (!program.values.GetLogical(names::WLSALECALCULO) && !program.ui.YesNo("¿Desea Salir del Calculo?", "Salir")) return;
   GradientDialog::reject();
 }
 

@@ -53,7 +53,9 @@ class CalcWindow : public GradientDialog {
   AddressPage* addressPage() const { return address_; }
 
   // Escape, the close box and "Salir" all come here: "¿Desea Salir del
-  // Calculo?" (caption "Salir"); "no" keeps the window open.
+  // Calculo?" (caption "Salir"); "no" keeps the window open. Once the land
+  // excess of a combined case has been sent on (WLSALECALCULO) it closes
+  // without asking.
   void reject() override;
 
  private:

@@ -4,7 +4,7 @@
 
 #include "ui/sale/construction_general_page.h"
 
-#include "ui/sale/udi_notice_dialog.h"
+#include "ui/sale/house_controls.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/date_field.h"
@@ -17,39 +17,33 @@ namespace vadrel::ui {
 namespace {
 
 constexpr const char* kMoneyPicture = "$99999,999,999.99";
-constexpr const char* kUdiPicture = "99.99999";
 constexpr int kDeedLength = 12;
-constexpr const char* kCaseName = "SOLOCONST";
 
 }  // namespace
 
 ConstructionGeneralPage::ConstructionGeneralPage(app::Program& program, QWidget* parent)
+    : ConstructionGeneralPage(program, names::WM_DCFCOMPRACONST, names::WM_NCACOSTOCOMPRACONST, "SOLOCONST", parent) {}
+
+ConstructionGeneralPage::ConstructionGeneralPage(app::Program& program, const std::string& acquisition_date,
+                                                 const std::string& acquisition_cost,
+                                                 const std::string& exemption_case, QWidget* parent)
     : CalcPage(program, parent), form_(std::make_unique<::Ui::SoloConst_Grales>()) {
   form_->setupUi(this);
   store::ValueStore* values = &program_.values;
-  form_->purchaseDate->Bind(values, names::WM_DCFCOMPRACONST);
+  form_->purchaseDate->Bind(values, acquisition_date);
   form_->purchaseCost->SetPicture(kMoneyPicture);
-  form_->purchaseCost->Bind(values, names::WM_NCACOSTOCOMPRACONST);
+  form_->purchaseCost->Bind(values, acquisition_cost);
   form_->saleDate->Bind(values, names::WM_DFVENTA);
   form_->salePrice->SetPicture(kMoneyPicture);
   form_->salePrice->Bind(values, names::WM_NPRECIOVENTA_1525);
-  form_->calcType->Bind(values, names::WM_NTIPOCA);
-  form_->house->Bind(values, names::WM_LESCASA);
-  form_->exempt->Bind(values, names::WM_LEXENT);
-  form_->udiValue->SetPicture(kUdiPicture);
-  form_->udiValue->Bind(values, names::WM_NVALUDI);
   form_->deedNumber->SetTextKind(kDeedLength);
   form_->deedNumber->Bind(values, names::WM_CNOFACT);
   form_->paymentDate->Bind(values, names::WM_DFECPAG);
+  house_ = new HouseControls(program_, exemption_case, form_->calcType, form_->house, form_->exempt,
+                             form_->udiValue, this);
 
   connect(form_->saleDate, &MaskedField::confirmed, this, &ConstructionGeneralPage::SaleDateLeft);
-  form_->calcType->SetOnChange([this](int) { UpdateEnabled(); });
-  form_->house->SetOnChange([this](bool checked) { HouseChanged(checked); });
-  form_->exempt->SetOnChange([this](bool checked) { ExemptChanged(checked); });
-  // Every accepted leave, with the value changed or not, runs the check.
-  connect(form_->udiValue, &MaskedField::confirmed, this, &ConstructionGeneralPage::UdiLeft);
   SetUpNext(form_->next);
-  UpdateEnabled();
 }
 
 ConstructionGeneralPage::~ConstructionGeneralPage() = default;
@@ -69,38 +63,12 @@ BitmapButton* ConstructionGeneralPage::nextButton() const { return form_->next; 
 
 void ConstructionGeneralPage::Refresh() {
   CalcPage::Refresh();
-  UpdateEnabled();
+  house_->UpdateEnabled();
 }
 
 void ConstructionGeneralPage::SaleDateLeft() {
   program_.values.SetDate(names::WM_DFECPAG, program_.values.GetDate(names::WM_DFVENTA));
   form_->paymentDate->Refresh();
-}
-
-void ConstructionGeneralPage::HouseChanged(bool checked) {
-  if (!checked) {
-    program_.values.SetLogical(names::WM_LEXENT, false);
-    form_->exempt->Refresh();
-  }
-  UpdateEnabled();
-  if (form_->exempt->isEnabled()) form_->exempt->setFocus(Qt::TabFocusReason);
-}
-
-void ConstructionGeneralPage::ExemptChanged(bool) {
-  UpdateEnabled();
-  if (form_->udiValue->isEnabled()) form_->udiValue->setFocus(Qt::TabFocusReason);
-}
-
-void ConstructionGeneralPage::UdiLeft() { CheckHomeExemption(program_, kCaseName, window()); }
-
-void ConstructionGeneralPage::UpdateEnabled() {
-  const store::ValueStore& values = program_.values;
-  const bool house = values.GetLogical(names::WM_LESCASA);
-  const bool open = !values.GetLogical(names::WM_LCALCAS);  // the proportion not applied yet
-  form_->calcType->setEnabled(!house);
-  form_->house->setEnabled(open && values.GetNumber(names::WM_NTIPOCA) == 1);
-  form_->exempt->setEnabled(open && house);
-  form_->udiValue->setEnabled(open && values.GetLogical(names::WM_LEXENT));
 }
 
 }  // namespace vadrel::ui

@@ -8,11 +8,8 @@
 #include "ui/kit/command_map.h"
 #include "app/program/program.h"
 
-namespace vadrel::ui {
-
-// Adds "SOLOTERRENO" and "SOLOCONST" and registers the windows of the
-// land-only and construction-only cases with the saved-calculation opener. The windows open
-// modal over parent; program and parent must outlive the commands.
+// Adds "SOLOTERRENO", "SOLOCONST", "TERRCONSTMISMA" and "TERRCONST" and
+// registers the window of every case of the table of sale cases with the
+// saved-calculation opener. The windows open modal over parent; program and
+// parent must outlive the commands.
 void AddSaleCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent);
-
-}  // namespace vadrel::ui

@@ -1,4 +1,4 @@
-// The sale menu: each large button runs its case and then closes the menu.
+// The sale menus: each large button runs its case and then closes the menu.
 
 #include "ui/sale/sale_menu.h"
 
@@ -6,22 +6,40 @@
 
 #include "ui/kit/bitmap_button.h"
 #include "ui_SoloTerreno_Menu.h"
+#include "ui_TerrYConstMisma_Menu.h"
+#include "ui_TerrYConst_Menu.h"
 
 namespace vadrel::ui {
 
 SaleMenu::SaleMenu(const QString& title, Choice without, Choice with, QWidget* parent)
-    : GradientDialog(parent), form_(std::make_unique<::Ui::SoloTerreno_Menu>()) {
-  form_->setupUi(this);
+    : SaleMenu("SoloTerreno_Menu", title, {std::move(without), std::move(with)}, parent) {}
+
+SaleMenu::SaleMenu(const std::string& dialog, const QString& title, std::vector<Choice> choices, QWidget* parent)
+    : GradientDialog(parent) {
+  // The forms own nothing: their widgets belong to this dialog.
+  if (dialog == "TerrYConstMisma_Menu") {
+    ::Ui::TerrYConstMisma_Menu form;
+    form.setupUi(this);
+    buttons_ = {form.first, form.second, form.third, form.fourth};
+  } else if (dialog == "TerrYConst_Menu") {
+    ::Ui::TerrYConst_Menu form;
+    form.setupUi(this);
+    buttons_ = {form.first, form.second};
+  } else {
+    ::Ui::SoloTerreno_Menu form;
+    form.setupUi(this);
+    buttons_ = {form.first, form.second};
+  }
   setWindowTitle(title);
   setAccessibleName(title);
-  Wire(form_->first, std::move(without));
-  Wire(form_->second, std::move(with));
+  for (size_t i = 0; i < buttons_.size() && i < choices.size(); ++i) Wire(buttons_[i], std::move(choices[i]));
 }
 
 SaleMenu::~SaleMenu() = default;
 
-BitmapButton* SaleMenu::withoutButton() const { return form_->first; }
-BitmapButton* SaleMenu::withButton() const { return form_->second; }
+BitmapButton* SaleMenu::button(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < buttons_.size() ? buttons_[static_cast<size_t>(index)] : nullptr;
+}
 
 void SaleMenu::Wire(BitmapButton* button, Choice choice) {
   QFont font = button->font();

@@ -1,11 +1,14 @@
 // The UDI notice: the texts come from the exemption check; the dialog only
-// lays them out, the outcome in red, and closes on "Aceptar".
+// lays them out, the outcome in red, and closes on "Aceptar". The check
+// shows it, and for an exempt home sold with its land the surface dialog and
+// the land excess notice after it.
 
 #include "ui/sale/udi_notice_dialog.h"
 
 #include <QLabel>
 #include <QPalette>
 
+#include "ui/sale/surface_dialog.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui_Udis_Aviso.h"
 
@@ -34,11 +37,37 @@ QLabel* UdiNoticeDialog::differenceLabel() const { return form_->differenceLine;
 QLabel* UdiNoticeDialog::messageLabel() const { return form_->message; }
 BitmapButton* UdiNoticeDialog::acceptButton() const { return form_->accept; }
 
+namespace {
+
+// The check's dialogs as the window shows them, modal over parent.
+class WindowDialogs : public app::ExemptionDialogs {
+ public:
+  WindowDialogs(app::Program& program, QWidget* parent) : program_(program), parent_(parent) {}
+  void ShowUdiNotice(const app::UdiNotice& notice) override {
+    UdiNoticeDialog dialog(notice, folder(), parent_);
+    dialog.exec();
+  }
+  bool AskSurfaces() override {
+    SurfaceDialog dialog(program_, parent_);
+    return dialog.exec() == QDialog::Accepted;
+  }
+  void ShowExcessNotice(const app::ExcessNotice& notice) override {
+    ExcessNoticeDialog dialog(notice, folder(), parent_);
+    dialog.exec();
+  }
+
+ private:
+  QString folder() const { return QString::fromStdString(program_.program_folder); }
+
+  app::Program& program_;
+  QWidget* parent_;
+};
+
+}  // namespace
+
 bool CheckHomeExemption(app::Program& program, const std::string& case_name, QWidget* parent) {
-  const app::UdiNotice notice = app::CheckUdiExemption(program, case_name);
-  UdiNoticeDialog dialog(notice, QString::fromStdString(program.program_folder), parent);
-  dialog.exec();
-  return true;
+  WindowDialogs dialogs(program, parent);
+  return app::RunHomeExemptionCheck(program, case_name, dialogs);
 }
 
 }  // namespace vadrel::ui

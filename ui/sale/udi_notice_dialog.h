@@ -38,10 +38,11 @@ class UdiNoticeDialog : public GradientDialog {
   std::unique_ptr<::Ui::Udis_Aviso> form_;
 };
 
-// CHECAUDISEXC for the window: the check's values set for case_name and the
-// notice shown over parent until "Aceptar". The value typed is always
-// accepted. The surface dialog that the combined cases add on an exempt
-// sale is theirs to show after this.
+// CHECAUDISEXC for the window: the whole check for case_name
+// (app::RunHomeExemptionCheck) with its notice, and for an exempt home sold
+// with its land the surface dialog and the land excess notice, modal over
+// parent. The value typed is always accepted; WLSALECALCULO tells the
+// combined window afterwards that it is to close.
 bool CheckHomeExemption(app::Program& program, const std::string& case_name, QWidget* parent);
 
 }  // namespace vadrel::ui
