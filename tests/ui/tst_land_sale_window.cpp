@@ -33,6 +33,9 @@
 #include "enajena/sale_sheet.h"
 #include "enajena/sellers_page.h"
 #include "enajena/state_page.h"
+#include "fees/ags_fees_dialog.h"
+#include "fees/edomex_duties_dialog.h"
+#include "fees/state_chooser_dialog.h"
 #include "field_driver.h"
 #include "kit/bitmap_button.h"
 #include "kit/bound_controls.h"
@@ -267,10 +270,11 @@ class TstLandSaleWindow : public QObject {
       QTest::mouseClick(window->addressPage()->previousButton(), Qt::LeftButton);
       QCOMPARE(folder->currentWidget(), window->statePage());
       AddressPage* address = window->addressPage();
-      for (BitmapButton* later : {address->nextButton(), address->editFormatButton(), address->feesButton(),
-                                  address->dutiesButton()})
-        QVERIFY(!later->isEnabled());
+      for (BitmapButton* later : {address->nextButton(), address->editFormatButton()}) QVERIFY(!later->isEnabled());
+      QVERIFY(address->feesButton()->isEnabled());
+      QVERIFY(address->dutiesButton()->isEnabled());
       QCOMPARE(address->feesButton()->toolTip(), QStringLiteral("Calculo de aranceles notariales"));
+      QCOMPARE(address->dutiesButton()->toolTip(), QStringLiteral("Calculo de derechos de registro"));
       QCOMPARE(window->saveButton()->toolTip(), QStringLiteral("Graba el calculo"));
       QVERIFY(window->saveButton()->hasBitmap());
       QVERIFY(window->quitButton()->hasBitmap());
@@ -295,6 +299,46 @@ class TstLandSaleWindow : public QObject {
       QTest::keyClick(window, Qt::Key_Escape);
       QCOMPARE(seen.text, QStringLiteral("¿Desea Salir del Calculo?"));
       QVERIFY(!window->isVisible());
+    }));
+  }
+
+  void addressPageOpensFeesAndDuties() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [this](CalcWindow* window) {
+      AddressPage* address = window->addressPage();
+      Show(window, address);
+      QStringList seen;
+      QWidget* fee_parent = nullptr;
+      WhenShown<StateChooserDialog>([&](StateChooserDialog* chooser) {
+        seen << chooser->stateList()->currentText();
+        WhenShown<AgsFeesDialog>([&](AgsFeesDialog* screen) {
+          seen << screen->windowTitle();
+          fee_parent = screen->parentWidget();
+          WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+          QTest::mouseClick(screen->quitButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->acceptButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(address->feesButton(), Qt::LeftButton);
+      QCOMPARE(seen, QStringList({"Aguascalientes", "Calculo de Aranceles Aguascalientes"}));
+      QCOMPARE(fee_parent, window);
+
+      seen.clear();
+      WhenShown<StateChooserDialog>([&](StateChooserDialog* chooser) {
+        seen << chooser->stateList()->currentText();
+        WhenShown<EdomexDutiesDialog>([&](EdomexDutiesDialog* screen) {
+          seen << screen->windowTitle();
+          WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+          QTest::mouseClick(screen->quitButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->acceptButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(address->dutiesButton(), Qt::LeftButton);
+      QCOMPARE(seen, QStringList({"Edo. Mex.", "Calculo de derechos de registro Edo. Mex."}));
+      // The sale's own values are still there, the screens' are gone, and
+      // the window is still open.
+      QVERIFY(window->isVisible());
+      QVERIFY(program_->values.Has("WM_CTIPOCALCULO"));
+      QVERIFY(!program_->values.Has("WNTOTAL"));
     }));
   }
 

@@ -15,6 +15,7 @@
 #include "base/file_system.h"
 #include "base/picture.h"
 #include "enajena/sale_commands.h"
+#include "fees/fee_commands.h"
 #include "kit/qt_ui.h"
 #include "otroscal/otroscal_commands.h"
 #include "procgral/calc_files.h"
@@ -85,6 +86,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddTariffCommands(commands, program_, this);
   AddOtherCalcCommands(commands, program_, this);
   AddSaleCommands(commands, program_, this);
+  AddFeeCommands(commands, program_, this);
   return commands;
 }
 
