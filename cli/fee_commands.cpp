@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "base/round.h"
-#include "base/text.h"
-#include "cli.h"
-#include "fees/ags_fees.h"
-#include "fees/edomex_duties.h"
-#include "fees/edomex_fees.h"
-#include "started_program.h"
-#include "store/value_store.h"
+#include "core/base/round.h"
+#include "core/base/text.h"
+#include "cli/cli.h"
+#include "app/fees/ags_fees.h"
+#include "app/fees/edomex_duties.h"
+#include "app/fees/edomex_fees.h"
+#include "cli/started_program.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::cli {
 namespace {
@@ -28,7 +28,7 @@ using app::FeeScreenSpec;
 // An amount as the screens show it: to the cent, half away from zero.
 std::string Amount(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f", ROUND(value, 2) + 0.0);  // + 0.0 turns -0 into 0
+  std::snprintf(text, sizeof text, "%.2f", Round(value, 2) + 0.0);  // + 0.0 turns -0 into 0
   return text;
 }
 

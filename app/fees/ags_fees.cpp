@@ -2,16 +2,17 @@
 // of the acts drives the calculation and the statement, so both walk the
 // acts in the same order.
 
-#include "fees/ags_fees.h"
+#include "app/fees/ags_fees.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "base/picture.h"
-#include "base/round.h"
-#include "base/text.h"
-#include "store/value_store.h"
+#include "core/base/picture.h"
+#include "core/base/round.h"
+#include "core/base/text.h"
+#include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -66,7 +67,7 @@ std::string Name(const char* prefix, const char* code, const char* suffix = "") 
 std::string Money(double value) { return FormatPicture(value, kStatementMoney); }
 std::string Count(double value) { return FormatPicture(value, "999"); }
 
-double Wages(double multiple, double wage) { return ROUND(multiple * wage, 2); }
+double Wages(double multiple, double wage) { return Round(multiple * wage, 2); }
 
 // The wage multiple of one unit of the sheet and signature acts: a base
 // that covers the first sheets, and a part of a wage for each one more.
@@ -83,29 +84,29 @@ double ActFee(const store::ValueStore& v, const Act& act, double wage) {
   const SurchargeBoxes boxes = act.measure == Measure::kDays ? SurchargeBoxes{} : AgsBoxes(v, act.code);
   switch (act.measure) {
     case Measure::kArt7:
-      return Art7Fee(v.GetNumber(Name("WNART", act.code)), boxes, wage);
+      return Art7Fee(v.GetNumber(Name(names::WNART, act.code)), boxes, wage);
     case Measure::kQuantity:
-      return WageMultipleFee(act.multiple, v.GetNumber(Name("WNART", act.code)), boxes, wage);
+      return WageMultipleFee(act.multiple, v.GetNumber(Name(names::WNART, act.code)), boxes, wage);
     case Measure::kCommercial:
     case Measure::kCapital: {
-      const double fee = ROUND(v.GetNumber(Name("WNART", act.code)) * 0.5, 2);
+      const double fee = Round(v.GetNumber(Name(names::WNART, act.code)) * 0.5, 2);
       return fee + OutsideHoursSurcharge(fee, boxes, wage);
     }
     case Measure::kSheets:
-      return WageMultipleFee(SheetsMultiple(act.code, v.GetNumber(Name("WNART", act.code, "FOJAS"))),
-                             v.GetNumber(Name("WNART", act.code)), boxes, wage);
+      return WageMultipleFee(SheetsMultiple(act.code, v.GetNumber(Name(names::WNART, act.code, "FOJAS"))),
+                             v.GetNumber(Name(names::WNART, act.code)), boxes, wage);
     case Measure::kSignatures:
-      return WageMultipleFee(SheetsMultiple(act.code, v.GetNumber(Name("WNART", act.code, "FIRMAS"))),
-                             v.GetNumber(Name("WNART", act.code)), boxes, wage);
+      return WageMultipleFee(SheetsMultiple(act.code, v.GetNumber(Name(names::WNART, act.code, "FIRMAS"))),
+                             v.GetNumber(Name(names::WNART, act.code)), boxes, wage);
     case Measure::kDays:
-      return WageMultipleFee(5, v.GetNumber("WNART26DIAS"), boxes, wage);
+      return WageMultipleFee(5, v.GetNumber(names::WNART26DIAS), boxes, wage);
   }
   return 0;
 }
 
 // The detail line of a printed act, with the marks of its ticked boxes.
 std::string DetailLine(const store::ValueStore& v, const Act& act) {
-  const auto number = [&](const char* suffix = "") { return v.GetNumber(Name("WNART", act.code, suffix)); };
+  const auto number = [&](const char* suffix = "") { return v.GetNumber(Name(names::WNART, act.code, suffix)); };
   std::string line;
   switch (act.measure) {
     case Measure::kArt7:
@@ -127,8 +128,8 @@ std::string DetailLine(const store::ValueStore& v, const Act& act) {
       line = "Firmas: " + Count(number("FIRMAS")) + "  " + "Cantidad: " + Count(number());
       break;
     case Measure::kDays:
-      return "Dias: " + Count(v.GetNumber("WNART26DIAS")) + "  " + "Gastos de transportacion y Hospedaje: " +
-             Money(v.GetNumber("WNART26TRANHOSPALIM"));
+      return "Dias: " + Count(v.GetNumber(names::WNART26DIAS)) + "  " + "Gastos de transportacion y Hospedaje: " +
+             Money(v.GetNumber(names::WNART26TRANHOSPALIM));
   }
   const SurchargeBoxes boxes = AgsBoxes(v, act.code);
   if (boxes.outside_office) line += " [Fuera de notaria]";
@@ -142,8 +143,8 @@ std::string DetailLine(const store::ValueStore& v, const Act& act) {
 // The night box of an act stands only with its outside-hours box.
 std::string CheckBoxes(const store::ValueStore& v) {
   for (const char* code : kAgsBoxedActs) {
-    if (v.GetLogical(Name("WLART", code, "DE20A8")) && !v.GetLogical(Name("WLART", code, "FUERAHORA")))
-      return Name("WLART", code, "DE20A8") + " needs " + Name("WLART", code, "FUERAHORA");
+    if (v.GetLogical(Name(names::WLART, code, "DE20A8")) && !v.GetLogical(Name(names::WLART, code, "FUERAHORA")))
+      return Name(names::WLART, code, "DE20A8") + " needs " + Name(names::WLART, code, "FUERAHORA");
   }
   return "";
 }
@@ -161,36 +162,36 @@ FeeScreenSpec MakeSpec() {
       case Measure::kArt7:
       case Measure::kCommercial:
       case Measure::kCapital:
-        amount(Name("WNART", act.code));
+        amount(Name(names::WNART, act.code));
         break;
       case Measure::kQuantity:
-        count(Name("WNART", act.code));
+        count(Name(names::WNART, act.code));
         break;
       case Measure::kSheets:
-        count(Name("WNART", act.code, "FOJAS"));
-        count(Name("WNART", act.code));
+        count(Name(names::WNART, act.code, "FOJAS"));
+        count(Name(names::WNART, act.code));
         break;
       case Measure::kSignatures:
-        count(Name("WNART", act.code, "FIRMAS"));
-        count(Name("WNART", act.code));
+        count(Name(names::WNART, act.code, "FIRMAS"));
+        count(Name(names::WNART, act.code));
         break;
       case Measure::kDays:
-        count("WNART26DIAS");
-        amount("WNART26TRANHOSPALIM");
+        count(names::WNART26DIAS);
+        amount(names::WNART26TRANHOSPALIM);
         break;
     }
   }
   for (const char* n : {"1", "2"}) {
-    spec.inputs.push_back(FeeInput::Text(Name("WCOTROCONC", n), kFeeTextLength));
-    amount(Name("WNOTROCONC", n));
+    spec.inputs.push_back(FeeInput::Text(Name(names::WCOTROCONC, n), kFeeTextLength));
+    amount(Name(names::WNOTROCONC, n));
   }
   for (const char* code : kAgsBoxedActs) {
-    spec.inputs.push_back(FeeInput::Logical(Name("WLFUERANOTART", code)));
-    spec.inputs.push_back(FeeInput::Logical(Name("WLART", code, "FUERAHORA")));
-    spec.inputs.push_back(FeeInput::Logical(Name("WLART", code, "DE20A8")));
+    spec.inputs.push_back(FeeInput::Logical(Name(names::WLFUERANOTART, code)));
+    spec.inputs.push_back(FeeInput::Logical(Name(names::WLART, code, "FUERAHORA")));
+    spec.inputs.push_back(FeeInput::Logical(Name(names::WLART, code, "DE20A8")));
   }
-  for (const Act& act : kActs) spec.results.push_back({Name("WNNETOART", act.code), 0});
-  spec.results.push_back({"WNTOTAL", 0});
+  for (const Act& act : kActs) spec.results.push_back({Name(names::WNNETOART, act.code), 0});
+  spec.results.push_back({names::WNTOTAL, 0});
   spec.calculate = CalculateAgsFees;
   spec.statement = AgsFeeStatement;
   spec.check_boxes = CheckBoxes;
@@ -210,28 +211,28 @@ SurchargeBoxes AgsBoxes(const store::ValueStore& values, const std::string& act)
 double OutsideHoursSurcharge(double fee, const SurchargeBoxes& boxes, double wage) {
   if (fee == 0) return 0;
   double extra = 0;
-  if (boxes.outside_hours) extra += boxes.night ? fee : ROUND(fee * 0.5, 2);
+  if (boxes.outside_hours) extra += boxes.night ? fee : Round(fee * 0.5, 2);
   if (boxes.outside_office) extra += Wages(5, wage);
   return extra;
 }
 
 double WageMultipleFee(double multiple, double quantity, const SurchargeBoxes& boxes, double wage) {
-  const double fee = ROUND(multiple * quantity * wage, 2);
+  const double fee = Round(multiple * quantity * wage, 2);
   return fee + OutsideHoursSurcharge(fee, boxes, wage);
 }
 
 double Art7Fee(double amount, const SurchargeBoxes& boxes, double wage) {
-  const double a = ROUND(amount, 2);
+  const double a = Round(amount, 2);
   if (a <= 0) return 0;
   double fee = 0;
   if (a <= Wages(1501, wage)) {
     fee = Wages(15, wage);
   } else if (a <= Wages(4501, wage)) {
-    fee = Wages(15, wage) + ROUND(a * 0.005, 2);
+    fee = Wages(15, wage) + Round(a * 0.005, 2);
   } else if (a <= Wages(13501, wage)) {
-    fee = Wages(20, wage) + ROUND(a * 0.004, 2);
+    fee = Wages(20, wage) + Round(a * 0.004, 2);
   } else {
-    fee = Wages(35, wage) + ROUND(a * 0.003, 2);
+    fee = Wages(35, wage) + Round(a * 0.003, 2);
   }
   return fee + OutsideHoursSurcharge(fee, boxes, wage);
 }
@@ -244,7 +245,7 @@ int FullArt7Row(double fee1, double fee2, double fee3) {
 
 void CalculateAgsFees(Program& program) {
   store::ValueStore& v = program.values;
-  const double wage = v.GetNumber("W_NSALMINZONA");
+  const double wage = v.GetNumber(names::W_NSALMINZONA);
   double fees[std::size(kActs)];
   for (size_t i = 0; i < std::size(kActs); ++i) fees[i] = ActFee(v, kActs[i], wage);
   // The first three acts are the 7-IV rows: one in full, the others by half.
@@ -254,11 +255,11 @@ void CalculateAgsFees(Program& program) {
 
   double subtotal = 0;
   for (size_t i = 0; i < std::size(kActs); ++i) {
-    v.SetNumber(Name("WNNETOART", kActs[i].code), fees[i]);
+    v.SetNumber(Name(names::WNNETOART, kActs[i].code), fees[i]);
     subtotal += fees[i];
   }
-  subtotal += v.GetNumber("WNART26TRANHOSPALIM") + v.GetNumber("WNOTROCONC1") + v.GetNumber("WNOTROCONC2");
-  v.SetNumber("WNTOTAL", subtotal);
+  subtotal += v.GetNumber(names::WNART26TRANHOSPALIM) + v.GetNumber(names::WNOTROCONC1) + v.GetNumber(names::WNOTROCONC2);
+  v.SetNumber(names::WNTOTAL, subtotal);
 }
 
 Sheet AgsFeeStatement(Program& program, const std::string& client) {
@@ -269,9 +270,9 @@ Sheet AgsFeeStatement(Program& program, const std::string& client) {
   std::vector<std::string>& lines = sheet.lines;
 
   for (const Act& act : kActs) {
-    const double fee = v.GetNumber(Name("WNNETOART", act.code));
+    const double fee = v.GetNumber(Name(names::WNNETOART, act.code));
     if (fee == 0) continue;
-    const double shown = act.measure == Measure::kDays ? fee + v.GetNumber("WNART26TRANHOSPALIM") : fee;
+    const double shown = act.measure == Measure::kDays ? fee + v.GetNumber(names::WNART26TRANHOSPALIM) : fee;
     lines.push_back(std::string(act.label) + ": " + Money(shown));
     lines.push_back(DetailLine(v, act));
     lines.push_back("");

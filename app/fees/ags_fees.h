@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "base/ui.h"
-#include "fees/fee_screen.h"
-#include "vadrel/program.h"
+#include "core/base/ui.h"
+#include "app/fees/fee_screen.h"
+#include "app/program/program.h"
 
 namespace vadrel::app {
 

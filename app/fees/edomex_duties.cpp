@@ -1,18 +1,19 @@
 // The Estado de México duty schedule in pesos, and its statement.
 
-#include "fees/edomex_duties.h"
+#include "app/fees/edomex_duties.h"
 
 #include <string>
 #include <vector>
 
-#include "base/picture.h"
-#include "base/text.h"
-#include "store/value_store.h"
+#include "core/base/picture.h"
+#include "core/base/text.h"
+#include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
 
-constexpr const char* kArt83Names[kArt83Boxes] = {"WLART83A", "WLART83B", "WLART83C", "WLART83D"};
+constexpr const char* kArt83Names[kArt83Boxes] = {names::WLART83A, names::WLART83B, names::WLART83C, names::WLART83D};
 constexpr double kArt83Duties[kArt83Boxes - 1] = {622, 50, 616};  // a, b, c; d depends on its sub-boxes
 constexpr double kArt88Duties[kArt88Rows] = {50, 102, 67, 505, 50, 970, 1035, 488, 499, 50};
 
@@ -43,18 +44,18 @@ const std::string kIndent = Blanks(5);
 
 // The two 83-d sub-boxes exclude each other.
 std::string CheckBoxes(const store::ValueStore& v) {
-  if (v.GetLogical("WLADQUI83D") && v.GetLogical("WLTERR83D")) return "WLADQUI83D and WLTERR83D exclude each other";
+  if (v.GetLogical(names::WLADQUI83D) && v.GetLogical(names::WLTERR83D)) return "WLADQUI83D and WLTERR83D exclude each other";
   return "";
 }
 
 FeeScreenSpec MakeSpec() {
   FeeScreenSpec spec;
-  spec.inputs.push_back(FeeInput::Number("WNMONTOART77", kFeeAmountPicture));
+  spec.inputs.push_back(FeeInput::Number(names::WNMONTOART77, kFeeAmountPicture));
   for (const char* name : kArt83Names) spec.inputs.push_back(FeeInput::Logical(name));
-  spec.inputs.push_back(FeeInput::Logical("WLADQUI83D"));
-  spec.inputs.push_back(FeeInput::Logical("WLTERR83D"));
-  spec.inputs.push_back(FeeInput::NumberList("WACANT88", kFeeCountPicture, kArt88Rows));
-  spec.results = {{"WNIMPART77", 0}, {"WAIMP83", kArt83Boxes}, {"WAIMP88", kArt88Rows}, {"WNTOTAL", 0}};
+  spec.inputs.push_back(FeeInput::Logical(names::WLADQUI83D));
+  spec.inputs.push_back(FeeInput::Logical(names::WLTERR83D));
+  spec.inputs.push_back(FeeInput::NumberList(names::WACANT88, kFeeCountPicture, kArt88Rows));
+  spec.results = {{names::WNIMPART77, 0}, {names::WAIMP83, kArt83Boxes}, {names::WAIMP88, kArt88Rows}, {names::WNTOTAL, 0}};
   spec.calculate = CalculateEdomexDuties;
   spec.statement = EdomexDutyStatement;
   spec.check_boxes = CheckBoxes;
@@ -75,27 +76,27 @@ double RegistrationDuty(double amount) {
 
 void CalculateEdomexDuties(Program& program) {
   store::ValueStore& v = program.values;
-  const double amount = v.GetNumber("WNMONTOART77");
+  const double amount = v.GetNumber(names::WNMONTOART77);
   const double art77 = amount != 0 ? RegistrationDuty(amount) : 0;
 
   std::vector<double> art83(kArt83Boxes, 0);
   for (int i = 0; i < kArt83Boxes - 1; ++i)
     if (v.GetLogical(kArt83Names[i])) art83[static_cast<size_t>(i)] = kArt83Duties[i];
-  if (v.GetLogical("WLART83D")) {
-    art83[3] = v.GetLogical("WLADQUI83D") ? 125 : v.GetLogical("WLTERR83D") ? 311 : 717;
+  if (v.GetLogical(names::WLART83D)) {
+    art83[3] = v.GetLogical(names::WLADQUI83D) ? 125 : v.GetLogical(names::WLTERR83D) ? 311 : 717;
   }
 
   std::vector<double> art88(kArt88Rows, 0);
   for (size_t i = 0; i < art88.size(); ++i)
-    if (ListNumber(v, "WACANT88", i) != 0) art88[i] = kArt88Duties[i];
+    if (ListNumber(v, names::WACANT88, i) != 0) art88[i] = kArt88Duties[i];
 
   double subtotal = art77;
   for (double duty : art83) subtotal += duty;
   for (double duty : art88) subtotal += duty;
-  v.SetNumber("WNIMPART77", art77);
-  SetNumberList(v, "WAIMP83", art83);
-  SetNumberList(v, "WAIMP88", art88);
-  v.SetNumber("WNTOTAL", subtotal);
+  v.SetNumber(names::WNIMPART77, art77);
+  SetNumberList(v, names::WAIMP83, art83);
+  SetNumberList(v, names::WAIMP88, art88);
+  v.SetNumber(names::WNTOTAL, subtotal);
 }
 
 Sheet EdomexDutyStatement(Program& program, const std::string& client) {
@@ -105,27 +106,27 @@ Sheet EdomexDutyStatement(Program& program, const std::string& client) {
   sheet.title = StatementTitle(kDutyStatementHead, client);
   std::vector<std::string>& lines = sheet.lines;
 
-  if (const double art77 = v.GetNumber("WNIMPART77"); art77 != 0) {
+  if (const double art77 = v.GetNumber(names::WNIMPART77); art77 != 0) {
     lines.push_back("77.-Inscripciones relativas a propiedad o posesion de bienes inmuebles" + Repeat('.', 6) +
                     "Derechos: " + Amount(art77));
-    lines.push_back(kIndent + "Monto: " + Amount(v.GetNumber("WNMONTOART77")));
+    lines.push_back(kIndent + "Monto: " + Amount(v.GetNumber(names::WNMONTOART77)));
   }
   for (size_t i = 0; i < kArt83Boxes; ++i) {
-    const double duty = ListNumber(v, "WAIMP83", i);
+    const double duty = ListNumber(v, names::WAIMP83, i);
     if (duty == 0) continue;
     lines.push_back(kArt83Lines[i] + Amount(duty));
-    if (i == 3 && v.GetLogical("WLADQUI83D")) {
+    if (i == 3 && v.GetLogical(names::WLADQUI83D)) {
       lines.push_back(kIndent + kAcquisitionText);
-    } else if (i == 3 && v.GetLogical("WLTERR83D")) {
+    } else if (i == 3 && v.GetLogical(names::WLTERR83D)) {
       lines.push_back(kIndent + kLandText);
     }
   }
   for (size_t i = 0; i < kArt88Rows; ++i) {
-    const double duty = ListNumber(v, "WAIMP88", i);
+    const double duty = ListNumber(v, names::WAIMP88, i);
     if (duty == 0) continue;
     lines.push_back("88.-Servicios prestados por el archivo general de notarias..................Derechos: " +
                     Amount(duty));
-    lines.push_back(kIndent + kArt88Details[i] + FormatPicture(ListNumber(v, "WACANT88", i), kFeeCountPicture));
+    lines.push_back(kIndent + kArt88Details[i] + FormatPicture(ListNumber(v, names::WACANT88, i), kFeeCountPicture));
   }
   for (std::string& line : WideTotalsLines(TotalsOf(v))) lines.push_back(std::move(line));
   return sheet;

@@ -1,26 +1,27 @@
 // The Estado de México fee schedule: two bracket tariffs and the 21 items
 // that use them or fixed multiples of the wage, over the screen's values.
 
-#include "fees/edomex_fees.h"
+#include "app/fees/edomex_fees.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "base/picture.h"
-#include "base/round.h"
-#include "base/text.h"
-#include "store/value_store.h"
+#include "core/base/picture.h"
+#include "core/base/round.h"
+#include "core/base/text.h"
+#include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
 
-double Wages(double multiple, double wage) { return ROUND(multiple * wage, 2); }
+double Wages(double multiple, double wage) { return Round(multiple * wage, 2); }
 
 // Whole cents of an amount's excess over a bracket start, so that a count
 // of whole blocks above it is not cut short by the binary form of the
 // subtraction (1,093,000.01 is one whole 5,000 above 1,088,000.01).
-long long ExcessCents(double amount, double start) { return std::llround(ROUND(amount - start, 2) * 100); }
+long long ExcessCents(double amount, double start) { return std::llround(Round(amount - start, 2) * 100); }
 
 // Item 2: a multiple of the wage by brackets of the amount.
 double HousingTransferFee(double a, double wage) {
@@ -61,70 +62,70 @@ std::vector<double> ItemFees(const store::ValueStore& v, double wage) {
   std::vector<double> fee(kEdomexItems, 0);
   const auto item = [&fee](int n) -> double& { return fee[static_cast<size_t>(n - 1)]; };
 
-  if (const double a = Money(v, "WNMONTOART1"); a != 0) item(1) = TransferTariff(a, wage);
-  if (const double a = Money(v, "WNMONTOART2"); a != 0) item(2) = HousingTransferFee(a, wage);
-  if (Ticked(v, "WLART3")) item(3) = Wages(20, wage);
-  if (Ticked(v, "WLART4")) item(4) = Wages(35, wage);
-  if (Ticked(v, "WLART5")) item(5) = Wages(7, wage);
-  if (const double a = Money(v, "WNMONTOART6"); a != 0) {
+  if (const double a = Money(v, names::WNMONTOART1); a != 0) item(1) = TransferTariff(a, wage);
+  if (const double a = Money(v, names::WNMONTOART2); a != 0) item(2) = HousingTransferFee(a, wage);
+  if (Ticked(v, names::WLART3)) item(3) = Wages(20, wage);
+  if (Ticked(v, names::WLART4)) item(4) = Wages(35, wage);
+  if (Ticked(v, names::WLART5)) item(5) = Wages(7, wage);
+  if (const double a = Money(v, names::WNMONTOART6); a != 0) {
     item(6) = CondominiumFee(a, wage);
-    const double units = Money(v, "WNUNIDART6");
+    const double units = Money(v, names::WNUNIDART6);
     if (units != 0) {
       if (units <= 20) {
-        item(6) += ROUND(4 * wage * units, 2);
+        item(6) += Round(4 * wage * units, 2);
       } else {
-        item(6) += ROUND(4 * wage * 20, 2) + ROUND((units - 20) * wage * 3, 2);
+        item(6) += Round(4 * wage * 20, 2) + Round((units - 20) * wage * 3, 2);
       }
     }
   }
-  if (const double a = Money(v, "WNMONTOART7"); a != 0) item(7) = TransferTariff(a, wage);
-  if (Ticked(v, "WLART8")) {
-    item(8) = Ticked(v, "WLSIMPLART8") ? Wages(10, wage) : Wages(20, wage);
-    if (Ticked(v, "WLFUERAART8")) item(8) *= 2;
+  if (const double a = Money(v, names::WNMONTOART7); a != 0) item(7) = TransferTariff(a, wage);
+  if (Ticked(v, names::WLART8)) {
+    item(8) = Ticked(v, names::WLSIMPLART8) ? Wages(10, wage) : Wages(20, wage);
+    if (Ticked(v, names::WLFUERAART8)) item(8) *= 2;
   }
-  if (Ticked(v, "WLART9")) {
-    item(9) = Ticked(v, "WLINICIOART9") ? Wages(29, wage) : TransferTariff(Money(v, "WNMONTOART9"), wage);
+  if (Ticked(v, names::WLART9)) {
+    item(9) = Ticked(v, names::WLINICIOART9) ? Wages(29, wage) : TransferTariff(Money(v, names::WNMONTOART9), wage);
   }
-  if (const double a = Money(v, "WNMONTOART10"); a != 0) item(10) = CivilCompanyFee(a, wage);
-  if (const double a = Money(v, "WNMONTOART11"); a != 0) item(11) = CompanyTariff(a, wage);
-  if (const double a = Money(v, "WNMONTOART12"); a != 0) {
-    const double whole = Ticked(v, "WLSOCMERC12") ? CompanyTariff(a, wage) : CivilCompanyFee(a, wage);
-    item(12) = ROUND(whole * 0.75, 2);
+  if (const double a = Money(v, names::WNMONTOART10); a != 0) item(10) = CivilCompanyFee(a, wage);
+  if (const double a = Money(v, names::WNMONTOART11); a != 0) item(11) = CompanyTariff(a, wage);
+  if (const double a = Money(v, names::WNMONTOART12); a != 0) {
+    const double whole = Ticked(v, names::WLSOCMERC12) ? CompanyTariff(a, wage) : CivilCompanyFee(a, wage);
+    item(12) = Round(whole * 0.75, 2);
   }
-  if (const double pages = Money(v, "WNPAGART13"); pages != 0) {
+  if (const double pages = Money(v, names::WNPAGART13); pages != 0) {
     item(13) = Wages(20, wage);
-    if (pages > 8) item(13) += ROUND((pages - 8) * wage * 2, 2);
+    if (pages > 8) item(13) += Round((pages - 8) * wage * 2, 2);
   }
-  if (Ticked(v, "WLART14")) item(14) = Wages(75, wage);
-  if (const double powers = Money(v, "WNPODERESART15"); powers != 0) {
-    if (Ticked(v, "WLPMART15")) {
+  if (Ticked(v, names::WLART14)) item(14) = Wages(75, wage);
+  if (const double powers = Money(v, names::WNPODERESART15); powers != 0) {
+    if (Ticked(v, names::WLPMART15)) {
       item(15) = Wages(18, wage);
       if (powers > 1) item(15) += (powers - 1) * Wages(9, wage);
     } else {
       item(15) = Wages(9.8, wage);
-      if (powers > 1) item(15) += ROUND(powers * wage, 2);
+      if (powers > 1) item(15) += Round(powers * wage, 2);
     }
   }
-  if (Ticked(v, "WLSINVALORART16")) {
+  if (Ticked(v, names::WLSINVALORART16)) {
     item(16) = Wages(3, wage);
-  } else if (const double sheets = Money(v, "WNNUMHOJASART16"); sheets > 0) {
-    const double kind = Money(v, "WNTDOCTOART16");
+  } else if (const double sheets = Money(v, names::WNNUMHOJASART16); sheets > 0) {
+    const double kind = Money(v, names::WNTDOCTOART16);
     if (kind == 1) {
-      item(16) = sheets <= 3 ? ROUND(sheets * wage, 2) : ROUND(wage * 3, 2) + (sheets - 3) * Wages(0.15, wage);
+      item(16) = sheets <= 3 ? Round(sheets * wage, 2) : Round(wage * 3, 2) + (sheets - 3) * Wages(0.15, wage);
     } else if (kind == 2) {
-      item(16) = ROUND(10 * wage * sheets, 2);
+      item(16) = Round(10 * wage * sheets, 2);
     }
   }
-  if (Ticked(v, "WLPMART17")) {
+  if (Ticked(v, names::WLPMART17)) {
     item(17) = Wages(10, wage);
-  } else if (const double signatures = Money(v, "WNFIRMASART17"); signatures > 0) {
+  } else if (const double signatures = Money(v, names::WNFIRMASART17); signatures > 0) {
     item(17) = Wages(5, wage);
-    if (signatures > 1) item(17) += ROUND((signatures - 1) * wage, 2);
+    if (signatures > 1) item(17) += Round((signatures - 1) * wage, 2);
   }
-  if (const double pages = Money(v, "WNPAGART18"); pages > 0) item(18) = ROUND(pages * wage, 2);
-  if (Ticked(v, "WLART19")) item(19) = Wages(3, wage);
-  if (Ticked(v, "WLART20")) item(20) = Wages(7, wage);
-  if (Ticked(v, "WLART21")) item(21) = Ticked(v, "WLINTERESART21") ? Wages(2, wage) : Wages(4, wage);
+  if (const double pages = Money(v, names::WNPAGART18); pages > 0) item(18) = Round(pages * wage, 2);
+  if (Ticked(v, names::WLART19)) item(19) = Wages(3, wage);
+  if (Ticked(v, names::WLART20)) item(20) = Wages(7, wage);
+  if (Ticked(v, names::WLART21)) item(21) = Ticked(v, names::WLINTERESART21) ? Wages(2, wage) : Wages(4, wage);
   return fee;
 }
 
@@ -139,25 +140,25 @@ std::string ItemHead(const store::ValueStore& v, int n) {
     return std::string(head) + Amount(v.GetNumber(name)) + ")" + Dots(dots);
   };
   switch (n) {
-    case 1: return monto("1.- Traslativo de dominio (Monto: ", "WNMONTOART1", 25);
-    case 2: return monto("2.- Traslativo de vivienda (Monto: ", "WNMONTOART2", 24);
+    case 1: return monto("1.- Traslativo de dominio (Monto: ", names::WNMONTOART1, 25);
+    case 2: return monto("2.- Traslativo de vivienda (Monto: ", names::WNMONTOART2, 24);
     case 3: return "3.- Reserva de dominio: " + Dots(51);
     case 4: return "4.- Cancelacion o extincion de obligaciones " + Dots(31);
     case 5: return "5.- Cancelacion de creditos puente " + Dots(40);
-    case 6: return monto("6.- Condominios fraccionamientos y subdiviciones (Monto: ", "WNMONTOART6", 2);
-    case 7: return monto("7.- Prestaciones periodicas (Monto: ", "WNMONTOART7", 23);
+    case 6: return monto("6.- Condominios fraccionamientos y subdiviciones (Monto: ", names::WNMONTOART6, 2);
+    case 7: return monto("7.- Prestaciones periodicas (Monto: ", names::WNMONTOART7, 23);
     case 8: return "8.- Testamentos " + Dots(59);
     case 9: return "9.- Sucesiones " + Dots(60);
-    case 10: return monto("10.- Constitucion de sociedades civiles (Monto: ", "WNMONTOART10", 11);
-    case 11: return monto("11.- Constitucion de sociedades mercantiles (Monto: ", "WNMONTOART11", 7);
-    case 12: return monto("12.- Aumento o disminucion de capital de  (Monto: ", "WNMONTOART12", 9);
+    case 10: return monto("10.- Constitucion de sociedades civiles (Monto: ", names::WNMONTOART10, 11);
+    case 11: return monto("11.- Constitucion de sociedades mercantiles (Monto: ", names::WNMONTOART11, 7);
+    case 12: return monto("12.- Aumento o disminucion de capital de  (Monto: ", names::WNMONTOART12, 9);
     case 13:
-      return "13.- Protocolizacion de actas de asamblea (paginas: " + Count(v.GetNumber("WNPAGART13")) + ")" + Dots(18);
+      return "13.- Protocolizacion de actas de asamblea (paginas: " + Count(v.GetNumber(names::WNPAGART13)) + ")" + Dots(18);
     case 14: return "14.- Protocolizacion de documentos relativos a empresas extranjeras " + Dots(7);
     case 15: return "15.- Poderes sustiticiones o protocolizacion de ellos y revocaciones" + Dots(7);
     case 16: return "16.- Escrituras o actas que se indican " + Dots(36);
-    case 17: return "17.- Ratificaciones de firmas (Firmas: " + Count(v.GetNumber("WNFIRMASART17")) + ")" + Dots(31);
-    case 18: return "18.- Copias certificadas (paginas: " + Count(v.GetNumber("WNPAGART18")) + ")" + Dots(35);
+    case 17: return "17.- Ratificaciones de firmas (Firmas: " + Count(v.GetNumber(names::WNFIRMASART17)) + ")" + Dots(31);
+    case 18: return "18.- Copias certificadas (paginas: " + Count(v.GetNumber(names::WNPAGART18)) + ")" + Dots(35);
     case 19: return "19.- Liquidacion fiscal.................." + Dots(34);
     case 20: return "20.- Permisos y actualizaciones  " + Dots(40) + "  ";
     case 21: return "21.- Tramites de inscripcion............." + Dots(34);
@@ -171,33 +172,33 @@ std::vector<std::string> ItemDetails(const store::ValueStore& v, int n) {
   };
   switch (n) {
     case 6:
-      if (v.GetNumber("WNUNIDART6") > 0)
-        return {kIndent + "Unidades privativas: " + FormatPicture(v.GetNumber("WNUNIDART6"), "999999")};
+      if (v.GetNumber(names::WNUNIDART6) > 0)
+        return {kIndent + "Unidades privativas: " + FormatPicture(v.GetNumber(names::WNUNIDART6), "999999")};
       return {};
     case 8: {
-      const bool simplified = v.GetLogical("WLSIMPLART8");
-      const bool outside = v.GetLogical("WLFUERAART8");
+      const bool simplified = v.GetLogical(names::WLSIMPLART8);
+      const bool outside = v.GetLogical(names::WLFUERAART8);
       if (!simplified && !outside) return {};
       return {kIndent + (simplified ? "Testamento publico simplificado   " : "") +
               (outside ? "Fuera de notaria   " : "")};
     }
     case 9:
-      if (v.GetLogical("WLINICIOART9")) return {kIndent + "Inicio de tramites de sucesion"};
-      return {kIndent + "Monto: " + Amount(v.GetNumber("WNMONTOART9"))};
+      if (v.GetLogical(names::WLINICIOART9)) return {kIndent + "Inicio de tramites de sucesion"};
+      return {kIndent + "Monto: " + Amount(v.GetNumber(names::WNMONTOART9))};
     case 12:
-      if (v.GetLogical("WLSOCMERC12")) return {kIndent + "Sociedad mercantil"};
+      if (v.GetLogical(names::WLSOCMERC12)) return {kIndent + "Sociedad mercantil"};
       return {};
     case 15:
-      return {kIndent + "poderes: " + Count(v.GetNumber("WNPODERESART15")), person("WLPMART15")};
+      return {kIndent + "poderes: " + Count(v.GetNumber(names::WNPODERESART15)), person(names::WLPMART15)};
     case 16:
-      if (v.GetLogical("WLSINVALORART16")) return {kIndent + "Escritura o acta sin valor"};
-      if (v.GetNumber("WNTDOCTOART16") == 1)
-        return {kIndent + "Documento, Paginas: " + Count(v.GetNumber("WNNUMHOJASART16"))};
-      return {kIndent + "Acta parroquial, Firmas: " + Count(v.GetNumber("WNNUMHOJASART16"))};
+      if (v.GetLogical(names::WLSINVALORART16)) return {kIndent + "Escritura o acta sin valor"};
+      if (v.GetNumber(names::WNTDOCTOART16) == 1)
+        return {kIndent + "Documento, Paginas: " + Count(v.GetNumber(names::WNNUMHOJASART16))};
+      return {kIndent + "Acta parroquial, Firmas: " + Count(v.GetNumber(names::WNNUMHOJASART16))};
     case 17:
-      return {person("WLPMART17")};
+      return {person(names::WLPMART17)};
     case 21:
-      if (v.GetLogical("WLINTERESART21")) return {kIndent + "Vivienda de interes social"};
+      if (v.GetLogical(names::WLINTERESART21)) return {kIndent + "Vivienda de interes social"};
       return {};
   }
   return {};
@@ -212,39 +213,39 @@ FeeScreenSpec MakeSpec() {
     spec.inputs.push_back(FeeInput::Number(name, kFeeCountPicture));
   };
   const auto box = [&](const char* name) { spec.inputs.push_back(FeeInput::Logical(name)); };
-  amount("WNMONTOART1");
-  amount("WNMONTOART2");
-  box("WLART3");
-  box("WLART4");
-  box("WLART5");
-  amount("WNMONTOART6");
-  amount("WNUNIDART6");
-  amount("WNMONTOART7");
-  box("WLART8");
-  box("WLSIMPLART8");
-  box("WLFUERAART8");
-  box("WLART9");
-  box("WLINICIOART9");
-  amount("WNMONTOART9");
-  amount("WNMONTOART10");
-  amount("WNMONTOART11");
-  amount("WNMONTOART12");
-  box("WLSOCMERC12");
-  count("WNPAGART13");
-  box("WLART14");
-  box("WLPMART15");
-  count("WNPODERESART15");
-  box("WLSINVALORART16");
-  spec.inputs.push_back(FeeInput::Choice("WNTDOCTOART16", 2, 1));
-  count("WNNUMHOJASART16");
-  box("WLPMART17");
-  count("WNFIRMASART17");
-  count("WNPAGART18");
-  box("WLART19");
-  box("WLART20");
-  box("WLART21");
-  box("WLINTERESART21");
-  spec.results = {{"WNTOTALART", kEdomexItems}, {"WNTOTAL", 0}};
+  amount(names::WNMONTOART1);
+  amount(names::WNMONTOART2);
+  box(names::WLART3);
+  box(names::WLART4);
+  box(names::WLART5);
+  amount(names::WNMONTOART6);
+  amount(names::WNUNIDART6);
+  amount(names::WNMONTOART7);
+  box(names::WLART8);
+  box(names::WLSIMPLART8);
+  box(names::WLFUERAART8);
+  box(names::WLART9);
+  box(names::WLINICIOART9);
+  amount(names::WNMONTOART9);
+  amount(names::WNMONTOART10);
+  amount(names::WNMONTOART11);
+  amount(names::WNMONTOART12);
+  box(names::WLSOCMERC12);
+  count(names::WNPAGART13);
+  box(names::WLART14);
+  box(names::WLPMART15);
+  count(names::WNPODERESART15);
+  box(names::WLSINVALORART16);
+  spec.inputs.push_back(FeeInput::Choice(names::WNTDOCTOART16, 2, 1));
+  count(names::WNNUMHOJASART16);
+  box(names::WLPMART17);
+  count(names::WNFIRMASART17);
+  count(names::WNPAGART18);
+  box(names::WLART19);
+  box(names::WLART20);
+  box(names::WLART21);
+  box(names::WLINTERESART21);
+  spec.results = {{names::WNTOTALART, kEdomexItems}, {names::WNTOTAL, 0}};
   spec.calculate = CalculateEdomexFees;
   spec.statement = EdomexFeeStatement;
   return spec;
@@ -253,7 +254,7 @@ FeeScreenSpec MakeSpec() {
 }  // namespace
 
 double TransferTariff(double amount, double wage) {
-  const double a = ROUND(amount, 2);
+  const double a = Round(amount, 2);
   if (a < 1) return 0;
   struct Bracket {
     double upper;  // the last amount of the bracket
@@ -282,7 +283,7 @@ double TransferTariff(double amount, double wage) {
 }
 
 double CompanyTariff(double amount, double wage) {
-  const double a = ROUND(amount, 2);
+  const double a = Round(amount, 2);
   if (a < 1) return 0;
   if (a <= 50000) return Wages(70, wage);
   if (a <= 150000) return Wages(100, wage);
@@ -295,11 +296,11 @@ double CompanyTariff(double amount, double wage) {
 
 void CalculateEdomexFees(Program& program) {
   store::ValueStore& v = program.values;
-  const std::vector<double> fees = ItemFees(v, v.GetNumber("W_NSALMINZONA"));
+  const std::vector<double> fees = ItemFees(v, v.GetNumber(names::W_NSALMINZONA));
   double subtotal = 0;
   for (double fee : fees) subtotal += fee;
-  SetNumberList(v, "WNTOTALART", fees);
-  v.SetNumber("WNTOTAL", subtotal);
+  SetNumberList(v, names::WNTOTALART, fees);
+  v.SetNumber(names::WNTOTAL, subtotal);
 }
 
 Sheet EdomexFeeStatement(Program& program, const std::string& client) {
@@ -308,7 +309,7 @@ Sheet EdomexFeeStatement(Program& program, const std::string& client) {
   sheet.page_header = StatementPageHeader(program);
   sheet.title = StatementTitle(kFeeStatementHead, client);
   for (int n = 1; n <= kEdomexItems; ++n) {
-    const double fee = ListNumber(v, "WNTOTALART", static_cast<size_t>(n - 1));
+    const double fee = ListNumber(v, names::WNTOTALART, static_cast<size_t>(n - 1));
     if (fee == 0) continue;
     sheet.lines.push_back(ItemHead(v, n) + "Arancel: " + Amount(fee));
     for (std::string& line : ItemDetails(v, n)) sheet.lines.push_back(std::move(line));

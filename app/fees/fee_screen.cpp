@@ -1,15 +1,16 @@
 // The common half of the fee and duty screens: opening values, VAT, the
 // client's name and the statement's title and header.
 
-#include "fees/fee_screen.h"
+#include "app/fees/fee_screen.h"
 
 #include <optional>
 
-#include "base/picture.h"
-#include "base/round.h"
-#include "base/text.h"
-#include "enajena/sale_sheet.h"
-#include "store/value_store.h"
+#include "core/base/picture.h"
+#include "core/base/round.h"
+#include "core/base/text.h"
+#include "app/sale/sale_sheet.h"
+#include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::app {
 namespace {
@@ -50,11 +51,11 @@ std::vector<std::pair<std::string, store::Value>> OpeningValues(const FeeScreenS
   return values;
 }
 
-double FeeVat(double subtotal) { return ROUND(subtotal * 0.16, 2); }
+double FeeVat(double subtotal) { return Round(subtotal * 0.16, 2); }
 
 FeeTotals TotalsOf(const store::ValueStore& values) {
   FeeTotals totals;
-  totals.subtotal = values.GetNumber("WNTOTAL");
+  totals.subtotal = values.GetNumber(names::WNTOTAL);
   totals.vat = FeeVat(totals.subtotal);
   totals.total = totals.subtotal + totals.vat;
   return totals;

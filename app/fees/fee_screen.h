@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/ui.h"
-#include "store/value.h"
-#include "vadrel/program.h"
+#include "core/base/ui.h"
+#include "core/store/value.h"
+#include "app/program/program.h"
 
 namespace vadrel::app {
 

@@ -4,18 +4,18 @@
 // and the others by half, the sheet and signature thresholds, and the
 // statement's lines. Expected figures worked out by hand.
 
-#include "fees/ags_fees.h"
+#include "app/fees/ags_fees.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/base/text.h"
 #include "scripted_ui.h"
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::app {
 namespace {

@@ -2,7 +2,7 @@
 // sub-boxes, the Art. 88 rows that pay once whatever the quantity, and the
 // statement (an empty screen prints only the separator and the totals).
 
-#include "fees/edomex_duties.h"
+#include "app/fees/edomex_duties.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "scripted_ui.h"
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::app {
 namespace {

@@ -2,7 +2,7 @@
 // of the transfer and company tariffs, the items with their conditions and
 // the statement's lines. Expected figures worked out by hand.
 
-#include "fees/edomex_fees.h"
+#include "app/fees/edomex_fees.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "scripted_ui.h"
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::app {
 namespace {

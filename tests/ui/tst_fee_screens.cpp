@@ -20,24 +20,24 @@
 #include <functional>
 #include <memory>
 
-#include "fees/ags_fees.h"
-#include "fees/ags_fees_dialog.h"
-#include "fees/edomex_duties.h"
-#include "fees/edomex_duties_dialog.h"
-#include "fees/edomex_fees.h"
-#include "fees/edomex_fees_dialog.h"
-#include "fees/fee_commands.h"
-#include "fees/state_chooser_dialog.h"
+#include "app/fees/ags_fees.h"
+#include "ui/fees/ags_fees_dialog.h"
+#include "app/fees/edomex_duties.h"
+#include "ui/fees/edomex_duties_dialog.h"
+#include "app/fees/edomex_fees.h"
+#include "ui/fees/edomex_fees_dialog.h"
+#include "ui/fees/fee_commands.h"
+#include "ui/fees/state_chooser_dialog.h"
 #include "field_driver.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/folder_pages.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
-#include "shell/bitmaps.h"
-#include "shell/ribbon.h"
-#include "vadrel/startup.h"
+#include "ui/shell/bitmaps.h"
+#include "ui/shell/ribbon.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::ui {
 namespace {
@@ -156,7 +156,7 @@ class TstFeeScreens : public QObject {
   void cleanupTestCase() { program_->tables.CloseAll(); }
 
   void ribbonButtonsOpenTheChooserAndTheScreens() {
-    Ribbon::Commands commands;
+    CommandMap commands;
     AddFeeCommands(commands, *program_, nullptr);
     Ribbon ribbon(MainRibbonSpec(), commands, dir_.path());
     QToolButton* fees = ribbon.button("Aranceles notariales");

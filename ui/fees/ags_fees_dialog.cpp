@@ -1,13 +1,13 @@
 // The Aguascalientes screen: two pages moved through with their own buttons,
 // and the rule between each act's outside-hours and night boxes.
 
-#include "fees/ags_fees_dialog.h"
+#include "ui/fees/ags_fees_dialog.h"
 
 #include <string>
 
-#include "fees/ags_fees.h"
-#include "kit/bitmap_button.h"
-#include "kit/folder_pages.h"
+#include "app/fees/ags_fees.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/folder_pages.h"
 #include "ui_ArancelesAgs_Grales1.h"
 #include "ui_ArancelesAgs_Grales2.h"
 

@@ -1,8 +1,9 @@
 // The duties screen: one page, and the two exclusive sub-boxes of 83-d.
 
-#include "fees/edomex_duties_dialog.h"
+#include "ui/fees/edomex_duties_dialog.h"
 
-#include "fees/edomex_duties.h"
+#include "app/fees/edomex_duties.h"
+#include "core/store/value_names.h"
 #include "ui_DerechosEdoMex_Grales1.h"
 
 namespace vadrel::ui {
@@ -20,14 +21,14 @@ EdomexDutiesDialog::~EdomexDutiesDialog() = default;
 
 void EdomexDutiesDialog::BoxChanged(const std::string& name, bool checked) {
   if (!checked) return;
-  if (name == "WLADQUI83D") SetBox("WLTERR83D", false);
-  if (name == "WLTERR83D") SetBox("WLADQUI83D", false);
+  if (name == names::WLADQUI83D) SetBox(names::WLTERR83D, false);
+  if (name == names::WLTERR83D) SetBox(names::WLADQUI83D, false);
 }
 
 void EdomexDutiesDialog::UpdateEnabling() {
-  const bool d = program_.values.GetLogical("WLART83D");
-  Enable("WLADQUI83D", d);
-  Enable("WLTERR83D", d);
+  const bool d = program_.values.GetLogical(names::WLART83D);
+  Enable(names::WLADQUI83D, d);
+  Enable(names::WLTERR83D, d);
 }
 
 void ShowEdomexDuties(app::Program& program, QWidget* parent) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "fees/fee_screen_dialog.h"
+#include "ui/fees/fee_screen_dialog.h"
 
 namespace Ui {
 class DerechosEdoMex_Grales1;

@@ -1,9 +1,10 @@
 // The Estado de México fee screen: one page, and the enabling of the
 // controls of items 8, 9, 16 and 21 by their boxes.
 
-#include "fees/edomex_fees_dialog.h"
+#include "ui/fees/edomex_fees_dialog.h"
 
-#include "fees/edomex_fees.h"
+#include "app/fees/edomex_fees.h"
+#include "core/store/value_names.h"
 #include "ui_ArancelesEdoMex_Grales1.h"
 
 namespace vadrel::ui {
@@ -21,15 +22,15 @@ EdomexFeesDialog::~EdomexFeesDialog() = default;
 
 void EdomexFeesDialog::UpdateEnabling() {
   const store::ValueStore& v = program_.values;
-  const bool testament = v.GetLogical("WLART8");
-  Enable("WLSIMPLART8", testament);
-  Enable("WLFUERAART8", testament);
-  Enable("WLINICIOART9", v.GetLogical("WLART9"));
-  Enable("WNMONTOART9", !v.GetLogical("WLINICIOART9"));
-  const bool valued = !v.GetLogical("WLSINVALORART16");
-  Enable("WNTDOCTOART16", valued);
-  Enable("WNNUMHOJASART16", valued);
-  Enable("WLINTERESART21", v.GetLogical("WLART21"));
+  const bool testament = v.GetLogical(names::WLART8);
+  Enable(names::WLSIMPLART8, testament);
+  Enable(names::WLFUERAART8, testament);
+  Enable(names::WLINICIOART9, v.GetLogical(names::WLART9));
+  Enable(names::WNMONTOART9, !v.GetLogical(names::WLINICIOART9));
+  const bool valued = !v.GetLogical(names::WLSINVALORART16);
+  Enable(names::WNTDOCTOART16, valued);
+  Enable(names::WNNUMHOJASART16, valued);
+  Enable(names::WLINTERESART21, v.GetLogical(names::WLART21));
 }
 
 void ShowEdomexFees(app::Program& program, QWidget* parent) {

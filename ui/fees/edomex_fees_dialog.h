@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "fees/fee_screen_dialog.h"
+#include "ui/fees/fee_screen_dialog.h"
 
 namespace Ui {
 class ArancelesEdoMex_Grales1;

@@ -1,11 +1,11 @@
 // Binds the fee and duty commands to their ribbon names.
 
-#include "fees/fee_commands.h"
+#include "ui/fees/fee_commands.h"
 
-#include "fees/ags_fees_dialog.h"
-#include "fees/edomex_duties_dialog.h"
-#include "fees/edomex_fees_dialog.h"
-#include "fees/state_chooser_dialog.h"
+#include "ui/fees/ags_fees_dialog.h"
+#include "ui/fees/edomex_duties_dialog.h"
+#include "ui/fees/edomex_fees_dialog.h"
+#include "ui/fees/state_chooser_dialog.h"
 
 namespace vadrel::ui {
 
@@ -24,7 +24,7 @@ void ChooseDutyState(app::Program& program, QWidget* parent) {
 
 }  // namespace vadrel::ui
 
-void AddFeeCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Program& program, QWidget* parent) {
+void AddFeeCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent) {
   commands["CALCULAARANCELES"] = [&program, parent] { vadrel::ui::ChooseFeeState(program, parent); };
   commands["CALCULADERECHOS"] = [&program, parent] { vadrel::ui::ChooseDutyState(program, parent); };
 }

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "shell/ribbon.h"
-#include "vadrel/program.h"
+#include "ui/kit/command_map.h"
+#include "app/program/program.h"
 
 namespace vadrel::ui {
 
@@ -22,4 +22,4 @@ void ChooseDutyState(app::Program& program, QWidget* parent);
 
 // Adds "CALCULAARANCELES" and "CALCULADERECHOS"; each screen opens modal
 // over parent. program and parent must outlive the commands.
-void AddFeeCommands(vadrel::ui::Ribbon::Commands& commands, vadrel::app::Program& program, QWidget* parent);
+void AddFeeCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent);

@@ -2,15 +2,15 @@
 // object names, the recalculation after every change, the totals box, the
 // statement and the exit question.
 
-#include "fees/fee_screen_dialog.h"
+#include "ui/fees/fee_screen_dialog.h"
 
 #include <QApplication>
 
-#include "enajena/list_element_binding.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/folder_pages.h"
-#include "kit/masked_field.h"
+#include "ui/kit/list_element_binding.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/masked_field.h"
 #include "ui_ArancelesAgs_Catalogo.h"
 
 namespace vadrel::ui {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "fees/fee_screen.h"
-#include "kit/gradient_dialog.h"
-#include "store/value_store.h"
-#include "vadrel/program.h"
+#include "app/fees/fee_screen.h"
+#include "ui/kit/gradient_dialog.h"
+#include "core/store/value_store.h"
+#include "app/program/program.h"
 
 namespace Ui {
 class ArancelesAgs_Catalogo;

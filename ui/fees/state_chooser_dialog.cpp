@@ -1,8 +1,8 @@
 // The state chooser: one list, one button.
 
-#include "fees/state_chooser_dialog.h"
+#include "ui/fees/state_chooser_dialog.h"
 
-#include "kit/bitmap_button.h"
+#include "ui/kit/bitmap_button.h"
 #include "ui_Aranceles_Entidad.h"
 
 namespace vadrel::ui {

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "kit/gradient_dialog.h"
-#include "vadrel/program.h"
+#include "ui/kit/gradient_dialog.h"
+#include "app/program/program.h"
 
 namespace Ui {
 class Aranceles_Entidad;
