@@ -31,6 +31,7 @@ void ConsoleUi::RunWithProgress(const std::string&, const std::string&,
 }
 
 void ConsoleUi::ShowSheet(const Sheet& sheet) {
+  if (!sheet.title.empty()) out_ << sheet.title << "\n";
   for (const std::string& line : sheet.lines) out_ << line << "\n";
 }
 

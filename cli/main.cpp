@@ -23,7 +23,8 @@ std::string Context::Resolve(const std::string& path) const {
 
 static std::vector<Command> AllCommands() {
   std::vector<Command> all;
-  for (const auto* family : {&TableCommands(), &StoreCommands(), &ValueCommands(), &TaxCommands(), &LatePaymentCommands(), &SaleCommands()}) {
+  for (const auto* family : {&TableCommands(), &StoreCommands(), &ValueCommands(), &TaxCommands(), &LatePaymentCommands(), &SaleCommands(),
+                              &FeeCommands()}) {
     for (const Command& c : *family) all.push_back(c);
   }
   return all;

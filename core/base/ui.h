@@ -22,8 +22,11 @@ class Progress {
 
 // A calculation sheet: lines of text in a fixed-pitch font, shown in the
 // preview with a centred page header and the page number in the footer.
+// A sheet with a title (the fee statements) has it centred under the page
+// header of every page; the calculation sheets have none.
 struct Sheet {
   std::string page_header;
+  std::string title;
   std::vector<std::string> lines;
 };
 

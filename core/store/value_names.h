@@ -5,15 +5,44 @@
 
 namespace vadrel::names {
 
+inline constexpr char WACANT88[] = "WACANT88";
+inline constexpr char WAIMP83[] = "WAIMP83";
+inline constexpr char WAIMP88[] = "WAIMP88";
 inline constexpr char WBGRADDLG[] = "WBGRADDLG";
 inline constexpr char WBGRADFOL[] = "WBGRADFOL";
+inline constexpr char WCOTROCONC[] = "WCOTROCONC";
 inline constexpr char WCVERSION[] = "WCVERSION";
 inline constexpr char WDFFIN[] = "WDFFIN";
 inline constexpr char WDFINI[] = "WDFINI";
+inline constexpr char WLADQUI83D[] = "WLADQUI83D";
+inline constexpr char WLART[] = "WLART";
+inline constexpr char WLART14[] = "WLART14";
+inline constexpr char WLART19[] = "WLART19";
+inline constexpr char WLART20[] = "WLART20";
+inline constexpr char WLART21[] = "WLART21";
+inline constexpr char WLART3[] = "WLART3";
+inline constexpr char WLART4[] = "WLART4";
+inline constexpr char WLART5[] = "WLART5";
+inline constexpr char WLART8[] = "WLART8";
+inline constexpr char WLART83A[] = "WLART83A";
+inline constexpr char WLART83B[] = "WLART83B";
+inline constexpr char WLART83C[] = "WLART83C";
+inline constexpr char WLART83D[] = "WLART83D";
+inline constexpr char WLART9[] = "WLART9";
+inline constexpr char WLFUERAART8[] = "WLFUERAART8";
+inline constexpr char WLFUERANOTART[] = "WLFUERANOTART";
+inline constexpr char WLINICIOART9[] = "WLINICIOART9";
+inline constexpr char WLINTERESART21[] = "WLINTERESART21";
+inline constexpr char WLPMART15[] = "WLPMART15";
+inline constexpr char WLPMART17[] = "WLPMART17";
 inline constexpr char WLSALECALCULO[] = "WLSALECALCULO";
 inline constexpr char WLSETOMOEL10[] = "WLSETOMOEL10";
 inline constexpr char WLSETOMOEL10CONST[] = "WLSETOMOEL10CONST";
 inline constexpr char WLSETOMOEL10TERR[] = "WLSETOMOEL10TERR";
+inline constexpr char WLSIMPLART8[] = "WLSIMPLART8";
+inline constexpr char WLSINVALORART16[] = "WLSINVALORART16";
+inline constexpr char WLSOCMERC12[] = "WLSOCMERC12";
+inline constexpr char WLTERR83D[] = "WLTERR83D";
 inline constexpr char WLYACALCULADO[] = "WLYACALCULADO";
 inline constexpr char WM_CCALLEI[] = "WM_CCALLEI";
 inline constexpr char WM_CCOLI[] = "WM_CCOLI";
@@ -170,18 +199,44 @@ inline constexpr char WM_NVENGRA[] = "WM_NVENGRA";
 inline constexpr char WM_NVENGRABADOS[] = "WM_NVENGRABADOS";
 inline constexpr char WM_NVTAORI[] = "WM_NVTAORI";
 inline constexpr char WNANIO[] = "WNANIO";
+inline constexpr char WNART[] = "WNART";
+inline constexpr char WNART26DIAS[] = "WNART26DIAS";
+inline constexpr char WNART26TRANHOSPALIM[] = "WNART26TRANHOSPALIM";
 inline constexpr char WNCANACT[] = "WNCANACT";
 inline constexpr char WNCANTIDAD[] = "WNCANTIDAD";
 inline constexpr char WNCOMPRA[] = "WNCOMPRA";
 inline constexpr char WNCUOTA[] = "WNCUOTA";
 inline constexpr char WNEXEDENTELIMITE[] = "WNEXEDENTELIMITE";
 inline constexpr char WNFACT[] = "WNFACT";
+inline constexpr char WNFIRMASART17[] = "WNFIRMASART17";
 inline constexpr char WNIMARGINAL[] = "WNIMARGINAL";
+inline constexpr char WNIMPART77[] = "WNIMPART77";
 inline constexpr char WNIMPUESTO[] = "WNIMPUESTO";
 inline constexpr char WNINGGRAV[] = "WNINGGRAV";
 inline constexpr char WNINTERES[] = "WNINTERES";
 inline constexpr char WNLIMITEINFERIOR[] = "WNLIMITEINFERIOR";
+inline constexpr char WNMONTOART1[] = "WNMONTOART1";
+inline constexpr char WNMONTOART10[] = "WNMONTOART10";
+inline constexpr char WNMONTOART11[] = "WNMONTOART11";
+inline constexpr char WNMONTOART12[] = "WNMONTOART12";
+inline constexpr char WNMONTOART2[] = "WNMONTOART2";
+inline constexpr char WNMONTOART6[] = "WNMONTOART6";
+inline constexpr char WNMONTOART7[] = "WNMONTOART7";
+inline constexpr char WNMONTOART77[] = "WNMONTOART77";
+inline constexpr char WNMONTOART9[] = "WNMONTOART9";
+inline constexpr char WNNETOART[] = "WNNETOART";
+inline constexpr char WNNUMHOJASART16[] = "WNNUMHOJASART16";
+inline constexpr char WNOTROCONC[] = "WNOTROCONC";
+inline constexpr char WNOTROCONC1[] = "WNOTROCONC1";
+inline constexpr char WNOTROCONC2[] = "WNOTROCONC2";
+inline constexpr char WNPAGART13[] = "WNPAGART13";
+inline constexpr char WNPAGART18[] = "WNPAGART18";
+inline constexpr char WNPODERESART15[] = "WNPODERESART15";
 inline constexpr char WNPORCENTAJE[] = "WNPORCENTAJE";
+inline constexpr char WNTDOCTOART16[] = "WNTDOCTOART16";
+inline constexpr char WNTOTAL[] = "WNTOTAL";
+inline constexpr char WNTOTALART[] = "WNTOTALART";
+inline constexpr char WNUNIDART6[] = "WNUNIDART6";
 inline constexpr char WNVENTA[] = "WNVENTA";
 inline constexpr char WVAR1[] = "WVAR1";
 inline constexpr char WVAR2[] = "WVAR2";
@@ -193,15 +248,44 @@ inline constexpr char W_NSALMINZONA[] = "W_NSALMINZONA";
 
 // Every name above, for the checks.
 inline constexpr const char* kAllValueNames[] = {
+    WACANT88,
+    WAIMP83,
+    WAIMP88,
     WBGRADDLG,
     WBGRADFOL,
+    WCOTROCONC,
     WCVERSION,
     WDFFIN,
     WDFINI,
+    WLADQUI83D,
+    WLART,
+    WLART14,
+    WLART19,
+    WLART20,
+    WLART21,
+    WLART3,
+    WLART4,
+    WLART5,
+    WLART8,
+    WLART83A,
+    WLART83B,
+    WLART83C,
+    WLART83D,
+    WLART9,
+    WLFUERAART8,
+    WLFUERANOTART,
+    WLINICIOART9,
+    WLINTERESART21,
+    WLPMART15,
+    WLPMART17,
     WLSALECALCULO,
     WLSETOMOEL10,
     WLSETOMOEL10CONST,
     WLSETOMOEL10TERR,
+    WLSIMPLART8,
+    WLSINVALORART16,
+    WLSOCMERC12,
+    WLTERR83D,
     WLYACALCULADO,
     WM_CCALLEI,
     WM_CCOLI,
@@ -358,18 +442,44 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NVENGRABADOS,
     WM_NVTAORI,
     WNANIO,
+    WNART,
+    WNART26DIAS,
+    WNART26TRANHOSPALIM,
     WNCANACT,
     WNCANTIDAD,
     WNCOMPRA,
     WNCUOTA,
     WNEXEDENTELIMITE,
     WNFACT,
+    WNFIRMASART17,
     WNIMARGINAL,
+    WNIMPART77,
     WNIMPUESTO,
     WNINGGRAV,
     WNINTERES,
     WNLIMITEINFERIOR,
+    WNMONTOART1,
+    WNMONTOART10,
+    WNMONTOART11,
+    WNMONTOART12,
+    WNMONTOART2,
+    WNMONTOART6,
+    WNMONTOART7,
+    WNMONTOART77,
+    WNMONTOART9,
+    WNNETOART,
+    WNNUMHOJASART16,
+    WNOTROCONC,
+    WNOTROCONC1,
+    WNOTROCONC2,
+    WNPAGART13,
+    WNPAGART18,
+    WNPODERESART15,
     WNPORCENTAJE,
+    WNTDOCTOART16,
+    WNTOTAL,
+    WNTOTALART,
+    WNUNIDART6,
     WNVENTA,
     WVAR1,
     WVAR2,

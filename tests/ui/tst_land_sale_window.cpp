@@ -31,6 +31,9 @@
 #include "app/sale/sale_sheet.h"
 #include "ui/sale/sellers_page.h"
 #include "ui/sale/state_page.h"
+#include "ui/fees/ags_fees_dialog.h"
+#include "ui/fees/edomex_duties_dialog.h"
+#include "ui/fees/state_chooser_dialog.h"
 #include "field_driver.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
@@ -40,7 +43,6 @@
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
 #include "modal_driver.h"
-#include "sale_window_driver.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "ui/shell/bitmaps.h"
@@ -204,10 +206,11 @@ class TstLandSaleWindow : public QObject {
       QTest::mouseClick(window->addressPage()->previousButton(), Qt::LeftButton);
       QCOMPARE(folder->currentWidget(), window->statePage());
       AddressPage* address = window->addressPage();
-      for (BitmapButton* later : {address->nextButton(), address->editFormatButton(), address->feesButton(),
-                                  address->dutiesButton()})
-        QVERIFY(!later->isEnabled());
+      for (BitmapButton* later : {address->nextButton(), address->editFormatButton()}) QVERIFY(!later->isEnabled());
+      QVERIFY(address->feesButton()->isEnabled());
+      QVERIFY(address->dutiesButton()->isEnabled());
       QCOMPARE(address->feesButton()->toolTip(), QStringLiteral("Calculo de aranceles notariales"));
+      QCOMPARE(address->dutiesButton()->toolTip(), QStringLiteral("Calculo de derechos de registro"));
       QCOMPARE(window->saveButton()->toolTip(), QStringLiteral("Graba el calculo"));
       QVERIFY(window->saveButton()->hasBitmap());
       QVERIFY(window->quitButton()->hasBitmap());
@@ -232,6 +235,46 @@ class TstLandSaleWindow : public QObject {
       QTest::keyClick(window, Qt::Key_Escape);
       QCOMPARE(seen.text, QStringLiteral("¿Desea Salir del Calculo?"));
       QVERIFY(!window->isVisible());
+    }));
+  }
+
+  void addressPageOpensFeesAndDuties() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [this](CalcWindow* window) {
+      AddressPage* address = window->addressPage();
+      Show(window, address);
+      QStringList seen;
+      QWidget* fee_parent = nullptr;
+      WhenShown<StateChooserDialog>([&](StateChooserDialog* chooser) {
+        seen << chooser->stateList()->currentText();
+        WhenShown<AgsFeesDialog>([&](AgsFeesDialog* screen) {
+          seen << screen->windowTitle();
+          fee_parent = screen->parentWidget();
+          WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+          QTest::mouseClick(screen->quitButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->acceptButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(address->feesButton(), Qt::LeftButton);
+      QCOMPARE(seen, QStringList({"Aguascalientes", "Calculo de Aranceles Aguascalientes"}));
+      QCOMPARE(fee_parent, window);
+
+      seen.clear();
+      WhenShown<StateChooserDialog>([&](StateChooserDialog* chooser) {
+        seen << chooser->stateList()->currentText();
+        WhenShown<EdomexDutiesDialog>([&](EdomexDutiesDialog* screen) {
+          seen << screen->windowTitle();
+          WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+          QTest::mouseClick(screen->quitButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->acceptButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(address->dutiesButton(), Qt::LeftButton);
+      QCOMPARE(seen, QStringList({"Edo. Mex.", "Calculo de derechos de registro Edo. Mex."}));
+      // The sale's own values are still there, the screens' are gone, and
+      // the window is still open.
+      QVERIFY(window->isVisible());
+      QVERIFY(program_->values.Has("WM_CTIPOCALCULO"));
+      QVERIFY(!program_->values.Has("WNTOTAL"));
     }));
   }
 

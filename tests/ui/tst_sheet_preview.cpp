@@ -151,6 +151,7 @@ class TstSheetPreview : public QObject {
   void letterPageHoldsTheSheetOnTwoPages();
   void pdfHoldsLinesHeadersAndFooters();
   void pdfExportReportsUnwritableFile();
+  void titleComesUnderTheHeaderOfEveryPage();
   void formTextsLandAtTheirPlaces();
   void previewOpensExportsAndCloses_data();
   void previewOpensExportsAndCloses();
@@ -292,6 +293,36 @@ void TstSheetPreview::pdfHoldsLinesHeadersAndFooters() {
   QVERIFY(ruler != nullptr);
   QVERIFY2(qAbs(ruler->box.left() - 15 * kPointsPerMm) < 3, qPrintable(QString::number(ruler->box.left())));
   QVERIFY2(ruler->box.right() <= right_margin + 3, qPrintable(QString::number(ruler->box.right())));
+}
+
+void TstSheetPreview::titleComesUnderTheHeaderOfEveryPage() {
+  Sheet sheet = TestSheet(68);
+  sheet.title = "Importe de Arenceles Juan Perez";
+  const SheetPages layout(sheet, 71);
+  QCOMPARE(layout.header_rows(), 3);
+  QCOMPARE(layout.lines_per_page(), 66);  // one row fewer than without a title
+  QCOMPARE(layout.page_count(), 2);
+  for (const auto& page : layout.pages()) QCOMPARE(page.title, sheet.title);
+  QCOMPARE(SheetPages(TestSheet(68), 71).header_rows(), 2);
+
+  // In the PDF the title stands centred between the header and the first line.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("estado.pdf"));
+  sheet.lines.resize(3);
+  const vadrel::Status status = vadrel::ui::ExportSheetPdf(sheet, path.toStdString());
+  QVERIFY2(status.ok(), status.ToString().c_str());
+  const QList<Word> words = PdfWords(path, 1);
+  const Word* lic = FindWord(words, QStringLiteral("Lic."));
+  const Word* importe = FindWord(words, QStringLiteral("Importe"));
+  const Word* perez = FindWord(words, QStringLiteral("Perez"));
+  const Word* ruler = FindWord(words, QString::fromStdString(SheetLine(1)));
+  QVERIFY(lic && importe && perez && ruler);
+  const double page_width = 215.9 * kPointsPerMm;
+  QVERIFY2(qAbs((importe->box.left() + perez->box.right()) / 2 - page_width / 2) < 3,
+           qPrintable(QString::number(importe->box.left())));
+  QVERIFY(lic->box.top() < importe->box.top());
+  QVERIFY(importe->box.top() < ruler->box.top());
 }
 
 void TstSheetPreview::pdfExportReportsUnwritableFile() {

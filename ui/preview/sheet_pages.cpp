@@ -10,13 +10,15 @@
 namespace vadrel::ui {
 
 SheetPages::SheetPages(const Sheet& sheet, int rows_per_page)
-    : rows_per_page_(std::max(rows_per_page, kHeaderRows + kFooterRows + 1)) {
+    : header_rows_(kHeaderRows + (sheet.title.empty() ? 0 : 1)),
+      rows_per_page_(std::max(rows_per_page, header_rows_ + kFooterRows + 1)) {
   const size_t per_page = static_cast<size_t>(lines_per_page());
   size_t next = 0;
   do {
     SheetPage page;
     page.number = page_count() + 1;
     page.header = sheet.page_header;
+    page.title = sheet.title;
     page.footer = Footer(page.number);
     const size_t end = std::min(sheet.lines.size(), next + per_page);
     page.lines.assign(sheet.lines.begin() + static_cast<std::ptrdiff_t>(next),

@@ -19,19 +19,22 @@ struct SheetMetrics {
   double line_spacing = 0;  // distance from one text row to the next
 };
 
-// One printed page: the header centred over the page, the sheet's lines
-// under it, and the footer right-aligned at the bottom of the page.
+// One printed page: the header centred over the page, the sheet's title
+// (when it has one) centred under it, the sheet's lines, and the footer
+// right-aligned at the bottom of the page.
 struct SheetPage {
   int number = 1;  // from 1
   std::string header;
+  std::string title;
   std::vector<std::string> lines;
   std::string footer;
 };
 
 // A page is a grid of rows of one text column kColumns characters wide:
 //   row 0             the header, centred
-//   row 1             blank
-//   rows 2 ..         the sheet's lines, as many as fit
+//   (row 1            the title, centred, on every page of a sheet with one)
+//   next row          blank
+//   rows after it     the sheet's lines, as many as fit
 //   row rows-2        blank
 //   row rows-1        the footer "Página:   1", right-aligned
 // The sheet's lines break onto a new page when one is full, between any two
@@ -39,7 +42,7 @@ struct SheetPage {
 class SheetPages {
  public:
   static constexpr int kColumns = 100;
-  static constexpr int kHeaderRows = 2;  // the header and a blank row
+  static constexpr int kHeaderRows = 2;  // the header and a blank row (a title adds one)
   static constexpr int kFooterRows = 2;  // a blank row and the footer
 
   // rows_per_page counts every row of the page, header and footer included;
@@ -55,11 +58,15 @@ class SheetPages {
   static std::string Footer(int page_number);
 
   int rows_per_page() const { return rows_per_page_; }
-  int lines_per_page() const { return rows_per_page_ - kHeaderRows - kFooterRows; }
+  // The rows above the sheet's lines: the header, the title when there is
+  // one, and a blank row.
+  int header_rows() const { return header_rows_; }
+  int lines_per_page() const { return rows_per_page_ - header_rows_ - kFooterRows; }
   int page_count() const { return static_cast<int>(pages_.size()); }
   const std::vector<SheetPage>& pages() const { return pages_; }
 
  private:
+  int header_rows_;
   int rows_per_page_;
   std::vector<SheetPage> pages_;
 };

@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "ui/kit/message_box.h"
+#include "ui/interaction/qt_ui.h"
 
 namespace vadrel::ui {
 namespace {
@@ -84,10 +84,13 @@ bool PaintSheet(const Sheet& sheet, QPrinter* printer) {
 
   for (const SheetPage& page : layout.pages()) {
     if (page.number > 1) printer->newPage();
-    const QString header = QString::fromStdString(page.header);
-    painter.drawText(QPointF(std::max(0.0, (width - font.horizontalAdvance(header)) / 2), baseline(0)),
-                     header);
-    int row = SheetPages::kHeaderRows;
+    const auto centred = [&](const std::string& text, int row) {
+      const QString shown = QString::fromStdString(text);
+      painter.drawText(QPointF(std::max(0.0, (width - font.horizontalAdvance(shown)) / 2), baseline(row)), shown);
+    };
+    centred(page.header, 0);
+    if (!page.title.empty()) centred(page.title, 1);
+    int row = layout.header_rows();
     for (const std::string& line : page.lines) {
       painter.drawText(QPointF(0, baseline(row++)), QString::fromStdString(line));
     }

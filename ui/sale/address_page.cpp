@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ui/fees/fee_commands.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
 #include "core/store/value_names.h"
@@ -49,6 +50,8 @@ AddressPage::AddressPage(app::Program& program, QWidget* parent)
   SetUpButton(form_->editFormat, "Modifica formato 15c", "editar2.BMP");
   SetUpButton(form_->fees, "Aranceles", "Aranceles.BMP");
   SetUpButton(form_->duties, "Derechos", "Derechos.BMP");
+  connect(form_->fees, &QToolButton::clicked, this, [this] { ChooseFeeState(program_, window()); });
+  connect(form_->duties, &QToolButton::clicked, this, [this] { ChooseDutyState(program_, window()); });
 }
 
 AddressPage::~AddressPage() = default;

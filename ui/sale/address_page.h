@@ -1,6 +1,6 @@
 // AddressPage: the "Domicilio" page of the sale window (Estado_Domicilio):
-// the address where the income was obtained, and the buttons to form 15C,
-// notary fees and registry duties (not available yet: shown disabled).
+// the address where the income was obtained, and the buttons to form 15C
+// (not available yet: shown disabled), notary fees and registry duties.
 #pragma once
 
 #include <memory>

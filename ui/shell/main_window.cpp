@@ -15,6 +15,7 @@
 #include "core/base/file_system.h"
 #include "core/base/picture.h"
 #include "ui/sale/sale_commands.h"
+#include "ui/fees/fee_commands.h"
 #include "ui/interaction/qt_ui.h"
 #include "ui/tax/tax_commands.h"
 #include "app/saved/calc_files.h"
@@ -86,6 +87,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddTariffCommands(commands, program_, this);
   AddTaxCommands(commands, program_, this);
   AddSaleCommands(commands, program_, this);
+  AddFeeCommands(commands, program_, this);
   return commands;
 }
 
