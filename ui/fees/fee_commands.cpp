@@ -22,9 +22,9 @@ void ChooseDutyState(app::Program& program, QWidget* parent) {
   ShowEdomexDuties(program, parent);
 }
 
-}  // namespace vadrel::ui
-
 void AddFeeCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent) {
   commands["CALCULAARANCELES"] = [&program, parent] { vadrel::ui::ChooseFeeState(program, parent); };
   commands["CALCULADERECHOS"] = [&program, parent] { vadrel::ui::ChooseDutyState(program, parent); };
 }
+
+}  // namespace vadrel::ui

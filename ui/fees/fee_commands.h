@@ -18,8 +18,8 @@ void ChooseFeeState(app::Program& program, QWidget* parent);
 // screen.
 void ChooseDutyState(app::Program& program, QWidget* parent);
 
-}  // namespace vadrel::ui
-
 // Adds "CALCULAARANCELES" and "CALCULADERECHOS"; each screen opens modal
 // over parent. program and parent must outlive the commands.
 void AddFeeCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent);
+
+}  // namespace vadrel::ui

@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "ui/interaction/qt_ui.h"
+#include "ui/kit/message_box.h"
 
 namespace vadrel::ui {
 namespace {

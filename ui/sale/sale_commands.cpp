@@ -12,6 +12,8 @@
 #include "ui/sale/sale_window.h"
 #include "app/saved/calc_files.h"
 
+namespace vadrel::ui {
+
 void AddSaleCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent) {
   using vadrel::app::Program;
   commands["SOLOTERRENO"] = [&program, parent] { vadrel::ui::ShowLandOnlyMenu(program, parent); };
@@ -26,3 +28,5 @@ void AddSaleCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& pro
     });
   }
 }
+
+}  // namespace vadrel::ui

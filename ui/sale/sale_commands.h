@@ -8,8 +8,12 @@
 #include "ui/kit/command_map.h"
 #include "app/program/program.h"
 
+namespace vadrel::ui {
+
 // Adds "SOLOTERRENO", "SOLOCONST", "TERRCONSTMISMA" and "TERRCONST" and
 // registers the window of every case of the table of sale cases with the
 // saved-calculation opener. The windows open modal over parent; program and
 // parent must outlive the commands.
 void AddSaleCommands(vadrel::ui::CommandMap& commands, vadrel::app::Program& program, QWidget* parent);
+
+}  // namespace vadrel::ui
