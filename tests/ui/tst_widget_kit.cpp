@@ -2,6 +2,8 @@
 // pictures, confirmation and validation, the date field, the bound controls,
 // the bitmap buttons and the tabbed folder, driven through real widgets.
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -117,10 +119,13 @@ class WidgetKitTest : public QObject {
   void checkBoxWritesLogicalAndCallsBack();
   void radioGroupWritesPositionAndCallsBack();
   void comboBoxWritesNumberOrText();
+  void boundControlsStoreAccessibilityActions();
+  void fillingAListIsNoChoice();
 
   // --- bitmap buttons
   void bitmapButtonFindsBitmapWhateverTheCase();
   void bitmapButtonWithoutBitmapShowsCaption();
+  void focusedBitmapButtonIsPressedByEnter();
 };
 
 // ---------------------------------------------------------------- gradients
@@ -638,6 +643,79 @@ void WidgetKitTest::comboBoxWritesNumberOrText() {
   QCOMPARE(values.GetText("WM_CESTADO"), std::string("Jalisco"));
 }
 
+void WidgetKitTest::boundControlsStoreAccessibilityActions() {
+  ValueStore values;
+  values.SetLogical("WM_LESCASA", false);
+  values.SetNumber("WM_NZONA", 3);
+  Screen screen;
+  auto* box = screen.Add(new BoundCheckBox(QStringLiteral("Es casa habitacion")));
+  auto* zone = screen.Add(new BoundRadioGroup(QStringLiteral("Zona a utilizar")));
+  for (const char* caption : {"A", "B", "C"}) zone->AddOption(QString::fromLatin1(caption));
+  box->Bind(&values, "WM_LESCASA");
+  zone->Bind(&values, "WM_NZONA");
+  std::vector<int> zones;
+  zone->SetOnChange([&](int z) { zones.push_back(z); });
+  QVERIFY(screen.Open());
+
+  // What a screen reader does: the toggle action of the control.
+  auto act = [](QWidget* w, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(iface != nullptr && iface->actionInterface() != nullptr);
+    QVERIFY2(iface->actionInterface()->actionNames().contains(action), qPrintable(action));
+    iface->actionInterface()->doAction(action);
+  };
+  act(box, QAccessibleActionInterface::toggleAction());
+  QVERIFY(box->isChecked());
+  QVERIFY(values.GetLogical("WM_LESCASA"));
+  act(zone->options()[0], QAccessibleActionInterface::toggleAction());
+  QCOMPARE(zone->value(), 1);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 1.0);
+  QCOMPARE(zones, std::vector<int>{1});
+  // The keyboard: arrows move the choice within the group.
+  zone->options()[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(zone->options()[0], Qt::Key_Down);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 2.0);
+  QCOMPARE(zones, (std::vector<int>{1, 2}));
+
+  // Shown values and the focus change nothing.
+  values.SetNumber("WM_NZONA", 3);
+  values.SetLogical("WM_LESCASA", false);
+  zone->Refresh();
+  box->Refresh();
+  zone->SetValue(1);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 3.0);
+  QVERIFY(!values.GetLogical("WM_LESCASA"));
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QVERIFY(!values.GetLogical("WM_LESCASA"));
+  QCOMPARE(zones, (std::vector<int>{1, 2}));
+}
+
+void WidgetKitTest::fillingAListIsNoChoice() {
+  ValueStore values;
+  values.SetText("WM_CENTIDAD", "Guanajuato");
+  Screen screen;
+  auto* list = screen.Add(new BoundComboBox);
+  list->BindText(&values, "WM_CENTIDAD");  // before the list has items
+  std::vector<int> changes;
+  list->SetOnChange([&](int p) { changes.push_back(p); });
+  list->addItems({QStringLiteral("Aguascalientes"), QStringLiteral("Guanajuato")});
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Guanajuato"));
+  list->Refresh();
+  QCOMPARE(list->currentIndex(), 1);
+  QVERIFY(screen.Open());
+  list->clear();
+  list->addItems({QStringLiteral("Aguascalientes"), QStringLiteral("Guanajuato")});
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Guanajuato"));
+  QVERIFY(changes.empty());
+
+  list->Refresh();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Up);
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Aguascalientes"));
+  QCOMPARE(changes, std::vector<int>{1});
+}
+
 // ----------------------------------------------------------- bitmap buttons
 
 void WidgetKitTest::bitmapButtonFindsBitmapWhateverTheCase() {
@@ -677,6 +755,30 @@ void WidgetKitTest::bitmapButtonWithoutBitmapShowsCaption() {
   QCOMPARE(button.accessibleName(), QStringLiteral("Agregar"));
   QCOMPARE(button.toolTip(), QStringLiteral("Agrega nuevo registro"));
   QVERIFY(BitmapButton::FindFile(folder.path(), QStringLiteral("Agregar.BMP")).isEmpty());
+}
+
+void WidgetKitTest::focusedBitmapButtonIsPressedByEnter() {
+  QTemporaryDir folder;
+  Screen screen;
+  auto* field = screen.Add(new MaskedField);
+  auto* button = screen.Add(new BitmapButton(QStringLiteral("Aceptar"), folder.path(), QStringLiteral("ok.BMP"),
+                                             QStringLiteral("Acepta Seleccion")));
+  QSignalSpy clicked(button, &QToolButton::clicked);
+  QVERIFY(screen.Open());
+  // Enter in a field moves on to the button without pressing it.
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_Return);
+  QVERIFY(button->hasFocus());
+  QCOMPARE(clicked.count(), 0);
+  QTest::keyClick(button, Qt::Key_Return);
+  QCOMPARE(clicked.count(), 1);
+  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(clicked.count(), 2);
+  QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);  // not a press
+  QCOMPARE(clicked.count(), 2);
+  button->setEnabled(false);
+  QTest::keyClick(button, Qt::Key_Return);
+  QCOMPARE(clicked.count(), 2);
 }
 
 QTEST_MAIN(WidgetKitTest)

@@ -1,5 +1,6 @@
 // The UDI notice: the texts come from the exemption check; the dialog only
-// lays them out, the outcome in red, and closes on "Aceptar".
+// lays them out, the outcome in red, and closes on "Aceptar" (clicked, or
+// Enter, as it has the focus).
 
 #include "enajena/udi_notice_dialog.h"
 
@@ -24,6 +25,7 @@ UdiNoticeDialog::UdiNoticeDialog(const app::UdiNotice& notice, const QString& pr
   form_->accept->SetCaption("Aceptar");
   form_->accept->SetBitmap(program_folder, "ok.BMP");
   connect(form_->accept, &QToolButton::clicked, this, &QDialog::accept);
+  form_->accept->setFocus(Qt::OtherFocusReason);  // Enter closes the notice
 }
 
 UdiNoticeDialog::~UdiNoticeDialog() = default;
