@@ -22,6 +22,7 @@
 
 #include "base/date.h"
 #include "base/picture.h"
+#include "fit_check.h"
 #include "kit/bitmap_button.h"
 #include "kit/bound_controls.h"
 #include "kit/date_field.h"
@@ -107,6 +108,11 @@ class WidgetKitTest : public QObject {
   void leavingWithTabRunsValidation();
   void refusedValueOnClickTakesFocusBackWithoutConfirmingNeighbour();
   void textFieldKeepsBoundTextWithMaxLength();
+  void passingThroughAFieldIsNoEdit();
+  void typedTextKeepsItsDeclaredWidth_data();
+  void typedTextKeepsItsDeclaredWidth();
+  void fieldsHaveRoomForTheirWidestValue_data();
+  void fieldsHaveRoomForTheirWidestValue();
 
   // --- date field
   void dateFieldShowsEmptyDateAsEmpty();
@@ -451,6 +457,154 @@ void WidgetKitTest::textFieldKeepsBoundTextWithMaxLength() {
   QVERIFY(name->hasFocus());
   QCOMPARE(values.GetText("WM_CNOMBRE"), std::string("Martin"));
   QCOMPARE(name->text(), QStringLiteral("Martin"));
+}
+
+void WidgetKitTest::passingThroughAFieldIsNoEdit() {
+  ValueStore values;
+  values.SetNumber("WM_NVENGRABADOS", 2);
+  Screen screen;
+  auto* count = screen.Add(new MaskedField);
+  auto* next = screen.Add(new MaskedField);
+  count->SetPicture("999");
+  count->Bind(&values, "WM_NVENGRABADOS");
+  QSignalSpy confirmed(count, &MaskedField::confirmed);
+  QSignalSpy edited(count, &MaskedField::edited);
+  QVERIFY(screen.Open());
+
+  // The focus comes and goes: confirmed, not edited.
+  count->setFocus(Qt::TabFocusReason);
+  QVERIFY(count->isEditing());
+  QTest::mouseClick(next, Qt::LeftButton);
+  QTRY_VERIFY(next->hasFocus());
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(confirmed.count(), 2);
+  QCOMPARE(edited.count(), 0);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 2.0);
+
+  // The same number typed again is an edit, left by Tab, Enter or a click.
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "2");
+  QTest::keyClick(count, Qt::Key_Tab);
+  QCOMPARE(edited.count(), 1);
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "2");
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(edited.count(), 2);
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "3");
+  QTest::mouseClick(next, Qt::LeftButton);
+  QTRY_COMPARE(edited.count(), 3);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 3.0);
+
+  // A refused value is no edit.
+  count->SetValidation([](double n) { return n < 100; });
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "100");
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(edited.count(), 3);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 3.0);
+}
+
+void WidgetKitTest::typedTextKeepsItsDeclaredWidth_data() {
+  QTest::addColumn<int>("length");  // given to SetTextKind, 0 for none
+  QTest::addColumn<QString>("declared");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("deed number of 12") << 12 << QString(12, ' ') << "4521" << "4521        ";
+  QTest::newRow("width of the declaration") << 0 << QString(5, ' ') << "20A" << "20A  ";
+  QTest::newRow("full width") << 5 << QString(5, ' ') << "20100" << "20100";
+  QTest::newRow("over a shorter text") << 12 << "E-77" << "E-7" << "E-7         ";
+  QTest::newRow("leading blanks kept") << 6 << QString(6, ' ') << " Ana" << " Ana  ";
+}
+
+void WidgetKitTest::typedTextKeepsItsDeclaredWidth() {
+  QFETCH(int, length);
+  QFETCH(QString, declared);
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  ValueStore values;
+  values.SetText("WM_CTEXTO", declared.toStdString());
+  Screen screen;
+  auto* field = screen.Add(new MaskedField);
+  screen.Add(new MaskedField);
+  field->SetTextKind(length);
+  field->Bind(&values, "WM_CTEXTO");
+  std::string checked;
+  field->SetTextValidation([&checked](const std::string& t) {
+    checked = t;
+    return true;
+  });
+  QVERIFY(screen.Open());
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, typed);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QCOMPARE(Q(checked), typed);  // the validation sees what was typed
+  QCOMPARE(Q(values.GetText("WM_CTEXTO")), stored);
+  QCOMPARE(field->textValue(), stored);
+
+  // Edited again, the padding is not in the way: typing goes on after the text.
+  field->setFocus(Qt::TabFocusReason);
+  QCOMPARE(field->text(), typed);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, "9");
+  QTest::keyClick(field, Qt::Key_Tab);
+  const QString longer = (typed + "9").left(field->declaredWidth());
+  QCOMPARE(Q(values.GetText("WM_CTEXTO")), longer + QString(field->declaredWidth() - longer.size(), ' '));
+}
+
+void WidgetKitTest::fieldsHaveRoomForTheirWidestValue_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QString>("widest");  // as typed: a number, a date or a text
+  QTest::addColumn<int>("points");      // the font's size
+  QTest::newRow("improvement amount") << "number" << "$99999,999,999.99" << "120000000" << 9;
+  QTest::newRow("largest amount") << "number" << "$99999,999,999.99" << "99999999999.99" << 9;
+  QTest::newRow("amount at a larger font") << "number" << "$99999,999,999.99" << "88888888888.88" << 16;
+  QTest::newRow("negative percent") << "number" << "999.99" << "-99.99" << 9;
+  QTest::newRow("date") << "date" << "" << "28/08/2008" << 12;
+  QTest::newRow("deed number") << "text" << "12" << "WWWWWWWWWWWW" << 9;
+  QTest::newRow("RFC at a larger font") << "text" << "13" << "MAWW800808M00" << 14;
+}
+
+void WidgetKitTest::fieldsHaveRoomForTheirWidestValue() {
+  QFETCH(QString, kind);
+  QFETCH(QString, picture);
+  QFETCH(QString, widest);
+  QFETCH(int, points);
+  // A window laid out narrower than its fields want: the layout gives each
+  // field no less than it asks.
+  QWidget window;
+  QFont font = window.font();
+  font.setPointSize(points);
+  window.setFont(font);
+  auto* layout = new QHBoxLayout(&window);
+  auto* label = new QLabel(QStringLiteral("Importe de la mejora:"));
+  layout->addWidget(label);
+  MaskedField* field = kind == "date" ? new DateField : new MaskedField;
+  layout->addWidget(field);
+  layout->addWidget(new MaskedField);
+  if (kind == "number") field->SetPicture(picture.toStdString());
+  if (kind == "text") field->SetTextKind(picture.toInt());
+  window.resize(40, 20);
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, kind == "date" ? QString(widest).remove('/') : widest);
+  QCOMPARE(kind == "date" ? field->displayText() : field->text(), widest);
+  const QString while_typed = vadrel::testing::FieldCut(field, field->displayText());
+  QVERIFY2(while_typed.isEmpty(), qPrintable(while_typed));
+  QTest::keyClick(field, Qt::Key_Tab);
+  QVERIFY(!field->isEditing());
+  if (kind == "number")
+    QCOMPARE(field->text(), Q(vadrel::FormatPicture(field->number(), picture.toStdString())));
+  const QString shown = vadrel::testing::FieldCut(field);
+  QVERIFY2(shown.isEmpty(), qPrintable(shown));
 }
 
 // --------------------------------------------------------------- date field
