@@ -2,7 +2,7 @@
 // entry field being edited is left (and confirmed) before the button acts;
 // with the focus, Enter presses them.
 
-#include "kit/bitmap_button.h"
+#include "ui/kit/bitmap_button.h"
 
 #include <QDir>
 #include <QFileInfo>

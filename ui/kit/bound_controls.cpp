@@ -3,7 +3,7 @@
 // click, a key and an accessibility action all go through; the changes the
 // control makes while it shows a value are told apart by a loading count.
 
-#include "kit/bound_controls.h"
+#include "ui/kit/bound_controls.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -11,7 +11,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::ui {
 namespace {

@@ -2,7 +2,7 @@
 // adding advances already rounded to pixels could come out short of the
 // width the text takes when drawn.
 
-#include "kit/content_width.h"
+#include "ui/kit/content_width.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
