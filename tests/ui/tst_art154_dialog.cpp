@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 #include "modal_driver.h"
 #include "ui/tax/art154_dialog.h"
 #include "ui/tax/tax_commands.h"
+#include "pdf_text.h"
 #include "ui/shell/bitmaps.h"
 #include "app/startup/startup.h"
 #include "core/xbase/table.h"
@@ -186,6 +188,27 @@ class TstArt154Dialog : public QObject {
     QCOMPARE(title, QStringLiteral("Cálculo de ISR"));
     QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == dialog.get());
     QVERIFY(dialog->isVisible());
+  }
+
+  // Printed to PDF as the screen places it, the sheet's last lines are on
+  // the page.
+  void sheetPrintsWholeOnItsPage() {
+    TwoTables();
+    auto dialog = Open();
+    QVERIFY(dialog);
+    TypeAndLeave(dialog->amountField(), "3000");
+    const QPrinter printer(QPrinter::HighResolution);
+    const std::optional<PositionedPage> page = Art154Page(*program_, printer.resolution());
+    QVERIFY(page);
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("isr154.pdf"));
+    const Status st = ExportPositionedPdf(*page, pdf.toStdString());
+    QVERIFY2(st.ok(), st.ToString().c_str());
+    const QStringList text = testing::PdfLines(pdf);
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    QVERIFY(text.contains(QStringLiteral("(=) Impuesto: $ 220.00")));  // line 12
+    QVERIFY(text.contains(QString(75, QLatin1Char('-'))));            // line 13, the last
   }
 
   void changingTheTableRecomputes() {

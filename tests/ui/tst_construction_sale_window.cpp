@@ -268,6 +268,27 @@ class TstConstructionSaleWindow : public QObject {
     }));
   }
 
+  // The notice comes up with "Aceptar" focused, and Enter closes it.
+  void noticeClosesOnEnter() {
+    QVERIFY(RunCase(app::kSoloConstruccionSin, [](CalcWindow* window) {
+      ConstructionGeneralPage* page = Generales(window);
+      TypeAndLeave(page->salePriceField(), "10000000");
+      Choose(page->houseBox());
+      Choose(page->exemptBox());
+      bool focused = false, closed_by_enter = false;
+      WhenShown<UdiNoticeDialog>([&](UdiNoticeDialog* notice) {
+        focused = QTest::qWaitForWindowActive(notice) && notice->acceptButton()->hasFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closed_by_enter = !notice->isVisible() && notice->result() == QDialog::Accepted;
+        if (notice->isVisible()) notice->acceptButton()->click();  // let the test end
+      });
+      TypeAndLeave(page->udiField(), "4.5");
+      QVERIFY(focused);
+      QVERIFY(closed_by_enter);
+      QVERIFY(window->isVisible());
+    }));
+  }
+
   void homeSaleIsReducedOnceAndReopensReduced() {
     const ExpenseEntry notarial{ExpenseKind::kGNA, 0};
     SellerResult first{};

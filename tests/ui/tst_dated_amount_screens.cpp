@@ -5,9 +5,11 @@
 
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/base/picture.h"
 #include "ui/kit/bitmap_button.h"
@@ -19,6 +21,9 @@
 #include "ui/tax/late_payment_dialog.h"
 #include "ui/tax/tax_commands.h"
 #include "ui/tax/referred_appraisal_dialog.h"
+#include "pdf_text.h"
+#include "app/tax/late_payment.h"
+#include "app/tax/referred_appraisal.h"
 #include "ui/shell/bitmaps.h"
 #include "core/store/catalog.h"
 #include "app/startup/startup.h"
@@ -153,6 +158,56 @@ class TstUpdateScreens : public QObject {
     }
     QVERIFY(total_seen);
     QCOMPARE(page.font_points, 10.0);
+  }
+
+  // Printed to PDF as the screens place them (in the units of the printer
+  // the preview draws on), the sheets' last lines are on the page: one font
+  // height (10 points) from each line to the next puts the 73rd line of the
+  // late-payment sheet, printed for a due date before 1990, 266 mm down a
+  // Letter page of 279 mm.
+  void sheetsPrintWholeOnTheirPage_data() {
+    QTest::addColumn<bool>("late_payment");
+    QTest::addColumn<QList<int>>("last_lines");
+    QTest::newRow("late payment due in 1985") << true << QList<int>{68, 70, 73};
+    QTest::newRow("referred appraisal") << false << QList<int>{52, 54, 56};
+  }
+  void sheetsPrintWholeOnTheirPage() {
+    QFETCH(bool, late_payment);
+    QFETCH(QList<int>, last_lines);
+    std::unique_ptr<UpdateScreen> screen;
+    if (late_payment)
+      screen = Open<LatePaymentDialog>();
+    else
+      screen = Open<ReferredAppraisalDialog>();
+    QVERIFY(screen);
+    // The figures as a calculation leaves them; the sheet only reads them.
+    store::ValueStore& v = program_->values;
+    v.SetNumber("WNCANTIDAD", 5000);
+    v.SetDate("WDFINI", Date::FromYmd(1985, 7, 10));
+    v.SetDate("WDFFIN", Date::FromYmd(2011, 3, 15));
+    v.SetNumber("WNFACT", 10.2169);
+    v.SetNumber("WNCANACT", 51084.50);
+    v.SetNumber("WNINTERES", 0);
+    const std::vector<app::SheetLine> lines = late_payment ? app::LatePaymentSheetLines(*program_) : app::ReferredAppraisalSheetLines(*program_);
+    QCOMPARE(lines.back().number, last_lines.back());
+
+    const QPrinter printer(QPrinter::HighResolution);
+    const char* title = late_payment ? kLatePaymentSheetTitle : kReferredAppraisalSheetTitle;
+    const PositionedPage page = UpdateSheetPage(title, lines, printer.resolution());
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("hoja.pdf"));
+    const Status st = ExportPositionedPdf(page, pdf.toStdString());
+    QVERIFY2(st.ok(), st.ToString().c_str());
+    const QStringList text = testing::PdfLines(pdf);
+    QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+    for (int number : last_lines) {
+      auto line = std::find_if(lines.begin(), lines.end(),
+                               [number](const app::SheetLine& l) { return l.number == number; });
+      QVERIFY(line != lines.end());
+      const QString wanted = QString::fromStdString(line->text).simplified();
+      QVERIFY2(text.contains(wanted), qPrintable(QStringLiteral("line %1 missing: %2").arg(number).arg(wanted)));
+    }
   }
 
   void missingYearShowsTheBoxAndZero() {

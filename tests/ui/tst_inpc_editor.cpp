@@ -12,12 +12,14 @@
 
 #include "core/base/date.h"
 #include "core/base/picture.h"
+#include "fit_check.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/folder_pages.h"
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
 #include "modal_driver.h"
 #include "ui/shell/bitmaps.h"
+#include "core/store/catalog.h"
 #include "ui/reference/inpc_commands.h"
 #include "ui/reference/inpc_editor.h"
 #include "app/reference/latest_data.h"
@@ -142,15 +144,18 @@ class TestIndexEditor : public QObject {
       QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Año"));
       QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("Enero"));
       QCOMPARE(grid->model()->headerData(12, Qt::Horizontal).toString(), QString("Diciembre"));
-      QCOMPARE(grid->columnWidth(0), 50);
-      QCOMPARE(grid->columnWidth(1), width);
-      QCOMPARE(grid->columnWidth(12), width);
+      // The layout's widths are the least; the figures decide beyond them.
+      QVERIFY(grid->columnWidth(0) >= 50);
+      QVERIFY(grid->columnWidth(1) >= width);
+      QVERIFY(grid->columnWidth(12) >= width);
       QCOMPARE(grid->frozenColumns(), 1);
       QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
       QVERIFY(grid->model()->flags(grid->model()->index(0, 5)) & Qt::ItemIsEditable);
       QCOMPARE(Cell(e, 0, 0), QString("2010"));
       QCOMPARE(Cell(e, 2, 0), QString("2012"));
       QCOMPARE(Cell(e, 1, 1), shown);
+      const QString cut = testing::CellCut(grid, grid->model()->index(1, 1));
+      QVERIFY2(cut.isEmpty(), qPrintable(cut));
       QCOMPARE(grid->model()->data(grid->model()->index(1, 1), Qt::TextAlignmentRole).toInt(),
                int(Qt::AlignRight | Qt::AlignVCenter));
       // Position 1 (the first row) is odd.
@@ -172,6 +177,29 @@ class TestIndexEditor : public QObject {
       e->acceptButton()->click();
     });
   }
+
+  // An index of 5.5956590 in every month of a year: every month column of
+  // the INPC editor shows the whole figure at the font in use.
+  void everyMonthShowsItsIndexWhole() {
+    xbase::Table& t = Indices();
+    for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip(1)) {
+      if (t.GetNumber("Anio") != 2011) continue;
+      for (int month = 1; month <= 12; ++month) QVERIFY(t.PutNumber(store::InpcField(month), 5.595659).ok());
+      QVERIFY(t.Commit().ok());
+      QVERIFY(t.UnlockAll().ok());
+    }
+    RunEditor(Command(Kind::kIndices), [&](IndexEditor* e) {
+      TableGrid* grid = e->grid();
+      QCOMPARE(Cell(e, 1, 0), QString("2011"));
+      for (int month = 1; month <= 12; ++month) {
+        QCOMPARE(Cell(e, 1, month), Q(FormatPicture(5.595659, kIndexPicture)));
+        const QString cut = testing::CellCut(grid, grid->model()->index(1, month));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("month %1: %2").arg(month).arg(cut)));
+      }
+      e->acceptButton()->click();
+    });
+  }
+
 
   void startingRecord_data() {
     QTest::addColumn<int>("kind");

@@ -35,6 +35,7 @@
 #include "ui/fees/edomex_duties_dialog.h"
 #include "ui/fees/state_chooser_dialog.h"
 #include "field_driver.h"
+#include "fit_check.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/date_field.h"
@@ -74,6 +75,25 @@ using vadrel::testing::TypeInCell;
 using vadrel::testing::WhenShown;
 
 }  // namespace
+
+// Clicks the tab of the page titled title, as a user moves between pages.
+void ClickTab(CalcWindow* window, const QString& title) {
+  QTabBar* tabs = window->folder()->tabBar();
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->tabText(i) != title) continue;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QApplication::processEvents();
+    return;
+  }
+  QFAIL(qPrintable("no tab " + title));
+}
+
+// Clicks into a grid's cell (its editor is not opened).
+void ClickCell(TableGrid* grid, int row, int column) {
+  const QPoint center = grid->visualRect(grid->model()->index(row, column)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, center);
+  QApplication::processEvents();
+}
 
 class TstLandSaleWindow : public QObject {
   Q_OBJECT
@@ -514,6 +534,174 @@ class TstLandSaleWindow : public QObject {
           QCOMPARE(app::LandSheet(*program_, true).lines, sheet_lines);
         });
     QVERIFY(opened);
+  }
+
+  // The count typed again, the same number, rebuilds the list: names and
+  // shares typed before are gone. Enter in the count without typing, or
+  // the focus passing through it, keeps them.
+  void typingTheSameCountAgainRebuildsTheLists() {
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [](CalcWindow* window) {
+      TypeTwoSellers(window);
+      SellersPage* page = window->sellersPage();
+      Activate(page->countField());
+      page->countField()->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(page->countField(), Qt::Key_Return);
+      ClickCell(page->grid(), 1, 2);
+      QCOMPARE(Cell(page->grid(), 1, 2), QStringLiteral("Luis"));
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("60.0000%"));
+      TypeAndLeave(page->countField(), "2");
+      QCOMPARE(page->grid()->model()->rowCount(), 2);
+      QCOMPARE(Cell(page->grid(), 0, 2), QString());
+      QCOMPARE(Cell(page->grid(), 1, 2), QString());
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("0.0000%"));
+
+      BuyersPage* buyers = window->buyersPage();
+      Show(window, buyers);
+      TypeAndLeave(buyers->countField(), "2");
+      TypeInCell(buyers->grid(), 0, 1, "Comprador");
+      Activate(buyers->countField());
+      buyers->countField()->setFocus(Qt::TabFocusReason);
+      ClickCell(buyers->grid(), 1, 1);
+      QCOMPARE(Cell(buyers->grid(), 0, 1), QStringLiteral("Comprador"));
+      TypeAndLeave(buyers->countField(), "2");
+      QCOMPARE(buyers->grid()->model()->rowCount(), 2);
+      QCOMPARE(Cell(buyers->grid(), 0, 1), QString());
+    }));
+  }
+
+  // A new case goes to the sellers with "Siguiente"; the click into the
+  // grid that follows keeps the one seller at 100 %, who as a foreigner
+  // pays 25 % of the price.
+  void newCaseKeepsItsWholeShare() {
+    std::vector<SellerResult> sellers;
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "1000000");
+      auto* general = PageOf<LandGeneralPage>(window, "Generales");
+      Choose(general->calculationKindGroup()->options().at(1));
+      QCOMPARE(program_->values.GetNumber("WM_NTIPOCA"), 2.0);
+      QTest::mouseClick(general->nextButton(), Qt::LeftButton);
+      SellersPage* page = window->sellersPage();
+      QCOMPARE(window->folder()->currentWidget(), page);
+      ClickCell(page->grid(), 0, 2);
+      QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("100.0000%"));
+      QVERIFY(Calculate(window).shown);
+      sellers = Sellers();
+    }));
+    QCOMPARE(sellers.size(), size_t(1));
+    QCOMPARE(sellers[0].share, 100.0);
+    QCOMPARE(sellers[0].tax, 250000.0);  // 25 % of 1,000,000.00
+  }
+
+  // A saved case of two sellers (60 and 40 %) and two buyers, reopened and
+  // moved through as a user does: a field typed, a tab clicked, a click
+  // into the grid, "Anterior" and "Siguiente", then "Calcular". The
+  // sellers, the buyers and the taxes are those of the saved case.
+  void reopenedCaseKeepsItsPartiesThroughTabsAndClicks() {
+    BoxSeen stored, question;
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "125000");
+      TypeAndLeave(PageOf<LandGeneralPage>(window, "Generales")->deedNumberField(), "4521");
+      TypeTwoSellers(window);
+      QVERIFY(Calculate(window).shown);
+      BuyersPage* buyers = window->buyersPage();
+      TypeAndLeave(buyers->countField(), "2");
+      TypeInCell(buyers->grid(), 0, 1, "Carmen");
+      TypeInCell(buyers->grid(), 1, 1, "Jorge");
+      AnswerFileDialog("sesenta", [&] {
+        AnswerBox(&stored, QMessageBox::Ok, [&] { AnswerBox(&question, QMessageBox::Yes); });
+      });
+      QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+      QTRY_VERIFY(!window->isVisible());
+    }));
+    QVERIFY(stored.text.endsWith(QStringLiteral("SESENTA.MEC")));
+
+    app::ResetSellers(*program_, 1, false);  // other parties on the tables
+    app::ResetBuyers(*program_, 1);
+    std::vector<SellerResult> sellers;
+    QStringList buyers_kept;
+    std::string deed;
+    const bool opened = RunWindow(
+        [&] {
+          AnswerFileDialog("SESENTA.MEC");
+          app::OpenSaleCalculation(*program_);
+        },
+        [&](CalcWindow* window) {
+          deed = program_->values.GetText("WM_CNOFACT");
+          auto* general = PageOf<LandGeneralPage>(window, "Generales");
+          TypeAndLeave(general->salePriceField(), "125000");
+          ClickTab(window, "Vendedores");
+          SellersPage* page = window->sellersPage();
+          QCOMPARE(window->folder()->currentWidget(), page);
+          ClickCell(page->grid(), 1, 2);
+          QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("60.0000%"));
+          QCOMPARE(Cell(page->grid(), 1, 2), QStringLiteral("Luis"));
+          ClickTab(window, "Adquirientes");
+          ClickCell(window->buyersPage()->grid(), 1, 1);
+          QCOMPARE(Cell(window->buyersPage()->grid(), 1, 1), QStringLiteral("Jorge"));
+          QTest::mouseClick(window->buyersPage()->previousButton(), Qt::LeftButton);
+          QTest::mouseClick(page->previousButton(), Qt::LeftButton);
+          QTest::mouseClick(general->nextButton(), Qt::LeftButton);
+          QCOMPARE(window->folder()->currentWidget(), page);
+          ClickCell(page->grid(), 0, 3);
+          QVERIFY(Calculate(window).shown);
+          sellers = Sellers();
+          buyers_kept = Buyers();
+        });
+    QVERIFY(opened);
+    // a deed number typed as 4521 is kept at the 12 characters declared
+    QCOMPARE(deed, std::string("4521        "));
+    // price 125,000.00 less 100,000.00 over 5 years: 3,000.00 and 2,000.00 a year
+    QCOMPARE(sellers.size(), size_t(2));
+    QCOMPARE(sellers[0].name, QStringLiteral("Ana"));
+    QCOMPARE(sellers[0].share, 60.0);
+    QCOMPARE(sellers[0].gain, 15000.0);
+    QCOMPARE(sellers[0].tax, 1100.0);   // 220.00 x 5
+    QCOMPARE(sellers[0].state, 750.0);  // 5 % of the gain
+    QCOMPARE(sellers[1].name, QStringLiteral("Luis"));
+    QCOMPARE(sellers[1].share, 40.0);
+    QCOMPARE(sellers[1].gain, 10000.0);
+    QCOMPARE(sellers[1].tax, 600.0);  // (20.00 + 100.00) x 5
+    QCOMPARE(sellers[1].state, 500.0);
+    QCOMPARE(buyers_kept, QStringList({"Carmen", "Jorge"}));
+  }
+
+  // The figures and texts of the pages show whole: an improvement of
+  // 120,000,000.00 on "Deducciones", 13-character RFCs and a long address
+  // in the seller grid, on one line each.
+  void pagesShowTheirFiguresAndTextsWhole() {
+    QVERIFY(RunCase(app::kSoloTerrenoCon, [](CalcWindow* window) {
+      auto* deductions = PageOf<DeductionsPage>(window, "Deducciones");
+      Show(window, deductions);
+      TypeAndLeave(deductions->improvementAmountField(), "120000000");
+      QCOMPARE(deductions->improvementAmountField()->text(), Money(120000000));
+      QString cut = testing::FieldCut(deductions->improvementAmountField());
+      QVERIFY2(cut.isEmpty(), qPrintable(cut));
+      for (const ExpenseEntry& entry : app::kEntriesByKind) {
+        TypeAndLeave(deductions->amountField(entry), "99999999999.99");
+        cut = testing::FieldCut(deductions->amountField(entry));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        cut = testing::FieldCut(deductions->dateField(entry), QStringLiteral("28/08/2008"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+      }
+
+      SellersPage* page = window->sellersPage();
+      Show(window, page);
+      TypeAndLeave(page->countField(), "2");
+      TypeInCell(page->grid(), 0, 4, "MAWW800808M00");
+      TypeInCell(page->grid(), 1, 4, "LOPA750101AB1");
+      TypeInCell(page->grid(), 0, 3, "Avenida Independencia 1234 Interior 5, Colonia Jardines de la Asuncion");
+      TableGrid* grid = page->grid();
+      QCOMPARE(Cell(grid, 0, 4), QStringLiteral("MAWW800808M00"));
+      QVERIFY(!grid->wordWrap());
+      for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+          cut = testing::CellCut(grid, grid->model()->index(row, column));
+          QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(cut)));
+        }
+      const QString widest_vat = QString::fromStdString(FormatPicture(-99999999.99, "999,999,999.99"));
+      cut = testing::FieldCut(page->vatBaseField(), widest_vat);
+      QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }));
   }
 
   void declarationFilesAfterACalculation() {

@@ -2,6 +2,8 @@
 // started in a temporary folder: the fresh record, "Aceptar", "Cancelar"
 // and the close box, zone 0, and the wage in use set after every closing.
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -139,6 +141,24 @@ class TestMinimumWageEditor : public QObject {
     QCOMPARE(SalMin().GetNumber("C"), 56.70);
     QCOMPARE(SalMin().GetNumber("Zona"), double(record_zona));
     QCOMPARE(Wage(), wage);
+  }
+
+  // A zone chosen through the accessibility interface (a screen reader's
+  // toggle action) is chosen and stored like one clicked.
+  void zoneChosenThroughAccessibilityIsStored() {
+    RunEditor([&](MinimumWageEditor* e) {
+      TypeInto(e->zoneField(2), "60.57");
+      QAccessibleInterface* zone_b = QAccessible::queryAccessibleInterface(e->zoneGroup()->options()[1]);
+      QVERIFY(zone_b != nullptr && zone_b->actionInterface() != nullptr);
+      zone_b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      QCOMPARE(e->zoneGroup()->value(), 2);
+      QCOMPARE(e->buffer().zona, 2);
+      e->acceptButton()->click();
+    });
+    QVERIFY(SalMin().GoTop().ok());
+    QCOMPARE(SalMin().GetNumber("Zona"), 2.0);
+    QCOMPARE(SalMin().GetNumber("B"), 60.57);
+    QCOMPARE(Wage(), 60.57);
   }
 
   void zoneZeroChecksNoneAndGivesZero() {

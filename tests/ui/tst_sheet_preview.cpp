@@ -337,8 +337,9 @@ void TstSheetPreview::pdfExportReportsUnwritableFile() {
 
 void TstSheetPreview::formTextsLandAtTheirPlaces() {
   const double row = vadrel::ui::RowHeightMm(10);
-  // Courier New's line spacing is 1.133 of its size: 11.33 pt, about 4 mm.
-  QVERIFY2(row > 3.9 && row < 4.1, qPrintable(QString::number(row)));
+  // One font height: 10 points of 1/72 inch, 3.53 mm (not the font's own
+  // line spacing of 11.33 points, which would push a full form off the page).
+  QVERIFY2(qAbs(row - 10 * 25.4 / 72) < 1e-9, qPrintable(QString::number(row)));
 
   PositionedPage page;
   page.title = "Pagos Extemporaneos";

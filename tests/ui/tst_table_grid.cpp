@@ -16,6 +16,7 @@
 
 #include "core/base/file_system.h"
 #include "core/base/picture.h"
+#include "fit_check.h"
 #include "ui/kit/table_grid.h"
 #include "core/xbase/table.h"
 
@@ -148,6 +149,9 @@ class TableGridTest : public QObject {
   void frozenEditableColumnIsEditedInPlace();
   void alternatingColoursByPosition();
   void cursorFollowsTableAndRefreshKeepsRecord();
+  void indexColumnsShowEveryFigureWhole_data();
+  void indexColumnsShowEveryFigureWhole();
+  void partyColumnsShowEveryTextWholeOnOneLine();
 };
 
 void TableGridTest::showsRowsInTableOrderWithPictures_data() {
@@ -173,8 +177,11 @@ void TableGridTest::showsRowsInTableOrderWithPictures() {
   QCOMPARE(grid.model()->columnCount(), 13);
   QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Año"));
   QCOMPARE(grid.model()->data(grid.model()->index(row, column)).toString(), shown);
-  QCOMPARE(grid.columnWidth(0), 50);
-  QCOMPARE(grid.columnWidth(5), 110);
+  // The screen's widths are the least; the figure always fits.
+  QVERIFY(grid.columnWidth(0) >= 50);
+  QVERIFY(grid.columnWidth(5) >= 110);
+  const QString cut = vadrel::testing::CellCut(&grid, grid.model()->index(row, column));
+  QVERIFY2(cut.isEmpty(), qPrintable(cut));
   QCOMPARE(grid.model()->data(grid.model()->index(row, column), Qt::TextAlignmentRole).toInt(),
            static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
 }
@@ -525,6 +532,117 @@ void TableGridTest::cursorFollowsTableAndRefreshKeepsRecord() {
   QCOMPARE(table->GetNumber("Anio"), 2005.0);
   w.grid->GoBottom();
   QCOMPARE(table->GetNumber("Anio"), 2012.0);
+}
+
+void TableGridTest::indexColumnsShowEveryFigureWhole_data() {
+  QTest::addColumn<int>("points");
+  QTest::newRow("screen font") << 0;
+  QTest::newRow("larger font") << 15;
+}
+
+// An index of 5.5956590 in every month, and the widest figures the picture
+// holds, in 110-pixel columns made for another font.
+void TableGridTest::indexColumnsShowEveryFigureWhole() {
+  QFETCH(int, points);
+  GridFixture f({2010, 2011});
+  QVERIFY(f.ok());
+  Table* t = f.table();
+  QVERIFY(t->GoTop().ok());
+  for (const QString& m : kMonths) QVERIFY(t->PutNumber(m.toStdString(), 5.595659).ok());
+  QVERIFY(t->Skip(1).ok());
+  for (const QString& m : kMonths) QVERIFY(t->PutNumber(m.toStdString(), -9999.9999999).ok());
+  QVERIFY(t->Commit().ok());
+  GridWindow w;
+  if (points > 0) {
+    QFont font = w.window.font();
+    font.setPointSize(points);
+    w.window.setFont(font);
+  }
+  w.grid->SetTable(t, IndexColumns());
+  w.grid->SetFrozenColumns(1);
+  QVERIFY(w.Open());
+  QCOMPARE(w.grid->model()->data(w.Index(0, 1)).toString(), Q(vadrel::FormatPicture(5.595659, kIndexPicture)));
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 13; ++column) {
+      const QString cut = vadrel::testing::CellCut(w.grid, w.Index(row, column));
+      QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(cut)));
+    }
+  // The widest figures the picture can show fit as well: the largest
+  // negative one and the stars of an overflow.
+  const int room = vadrel::testing::TextRoom(w.grid, w.Index(0, 12));
+  for (const QString& widest : {QStringLiteral("-9999.999999999999"), QString(18, QLatin1Char('*'))}) {
+    const QString cut = vadrel::testing::Cut(w.grid, widest, room);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+  }
+  // Wider than the window: it scrolls sideways under the frozen year.
+  QVERIFY(w.grid->horizontalScrollBar()->maximum() > 0);
+  // A figure stored with Enter is shown whole too.
+  w.grid->setCurrentIndex(w.Index(1, 3));
+  Type(QStringLiteral("88888.8888888"));
+  QTest::keyClick(w.Editor(), Qt::Key_Return);
+  QCOMPARE(w.grid->model()->data(w.Index(1, 3)).toString(),
+           Q(vadrel::FormatPicture(88888.8888888, kIndexPicture)));
+  const QString cut = vadrel::testing::CellCut(w.grid, w.Index(1, 3));
+  QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
+// The seller list with a 13-character RFC and an address longer than the
+// column the screen gave it: every text shows whole on one line, also
+// after a longer one is typed.
+void TableGridTest::partyColumnsShowEveryTextWholeOnOneLine() {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("AuxVen.dbf")).toStdString();
+  FileSystem& fs = *FileSystem::Default();
+  QVERIFY(Table::Create(fs, path,
+                        {{"AProp", 'N', 8, 4}, {"Nombre", 'C', 180, 0}, {"Domi", 'C', 255, 0},
+                         {"RFC", 'C', 20, 0}, {"Curp", 'C', 30, 0}})
+              .ok());
+  std::unique_ptr<Table> t;
+  QVERIFY(Table::Open(fs, path, ShareMode::kShared, &t).ok());
+  const char* rfcs[] = {"MAWW800808M00", "LOPA750101AB1"};
+  for (const char* rfc : rfcs) {
+    QVERIFY(t->Append().ok());
+    QVERIFY(t->PutNumber("AProp", 100).ok());
+    QVERIFY(t->PutString("Nombre", "Maria Guadalupe Hernandez Wenceslao").ok());
+    QVERIFY(t->PutString("Domi", "Avenida Independencia 1234 Interior 5, Colonia Jardines de la Asuncion, "
+                                 "Aguascalientes, Ags.").ok());
+    QVERIFY(t->PutString("RFC", rfc).ok());
+    QVERIFY(t->PutString("Curp", "MAWW800808MASRRN09").ok());
+  }
+  QVERIFY(t->Commit().ok());
+
+  GridWindow w;
+  const auto right = Qt::AlignRight | Qt::AlignVCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
+  w.grid->SetTable(t.get(), {{"#", GridColumn::kPosition, "999", "", 25, false, right},
+                             {"Prop.", "AProp", "999.9999%", "999.9999", 82, true, right, GridMove::kDown},
+                             {"Nombre", "Nombre", "", "", 150, true, left},
+                             {"Domicilio", "Domi", "", "", 150, true, left},
+                             {"RFC", "RFC", "", "", 82, true, left},
+                             {"CURP", "Curp", "", "", 150, true, left}});
+  w.grid->SetFrozenColumns(3);
+  QVERIFY(w.Open());
+  QVERIFY(!w.grid->wordWrap());
+  QVERIFY(!w.grid->frozenView()->wordWrap());
+  auto all_fit = [&w] {
+    for (int row = 0; row < w.grid->model()->rowCount(); ++row)
+      for (int column = 0; column < w.grid->model()->columnCount(); ++column) {
+        const QString cut = vadrel::testing::CellCut(w.grid, w.Index(row, column));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(cut)));
+      }
+  };
+  all_fit();
+  const int one_line = w.grid->rowHeight(0);
+  QVERIFY(w.grid->horizontalScrollBar()->maximum() > 0);
+
+  // A longer name typed in: its column widens; the row stays one line high.
+  w.grid->setCurrentIndex(w.Index(1, 2));
+  Type(QStringLiteral("Maria Guadalupe Hernandez Wenceslao de la Santisima Trinidad"));
+  QTest::keyClick(w.Editor(), Qt::Key_Return);
+  QCOMPARE(w.grid->model()->data(w.Index(1, 2)).toString(),
+           QStringLiteral("Maria Guadalupe Hernandez Wenceslao de la Santisima Trinidad"));
+  all_fit();
+  QCOMPARE(w.grid->rowHeight(1), one_line);
+  QCOMPARE(w.grid->frozenView()->columnWidth(2), w.grid->columnWidth(2));
 }
 
 QTEST_MAIN(TableGridTest)

@@ -15,6 +15,7 @@
 
 #include "core/base/picture.h"
 #include "app/messages/error_messages.h"
+#include "fit_check.h"
 #include "ui/kit/date_field.h"
 #include "ui/kit/masked_field.h"
 #include "ui/interaction/qt_ui.h"
@@ -251,6 +252,35 @@ class TestTariffScreens : public QObject {
     QVERIFY(!(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable));
     editor->cancelButton()->click();
     QCOMPARE(Field(0, 1, "LInf"), (std::vector<double>{5, 1000.01, 300}));  // cells stay
+  }
+
+  // Every cell of the rows, "Porc" of 50 pixels included, shows its figure
+  // whole at the font in use, before and after a value is stored.
+  void everyCellShowsItsFigureWhole_data() { families_data(); }
+  void everyCellShowsItsFigureWhole() {
+    QFETCH(int, which);
+    OnFile(which, 1, "Tabla", 3);
+    Ops(which).headers()->GoTop();
+    auto editor = Editor(which, app::EditMode::kEdita);
+    QVERIFY(editor != nullptr);
+    TableGrid* grid = editor->grid();
+    const int last = grid->model()->columnCount() - 1;
+    Store(grid, 2, last, which == 0 ? "35" : "123456.1234");
+    auto all_fit = [grid] {
+      for (int row = 0; row < grid->model()->rowCount(); ++row)
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+          const QString cut = testing::CellCut(grid, grid->model()->index(row, column));
+          QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1,%2: %3").arg(row).arg(column).arg(cut)));
+        }
+    };
+    all_fit();
+    QCOMPARE(grid->model()->data(grid->model()->index(2, last)).toString().trimmed(),
+             which == 0 ? QString("35.00%") : QString("123456.123400"));
+    QFont larger = editor->font();
+    larger.setPointSize(larger.pointSize() + 6);
+    editor->setFont(larger);
+    all_fit();
+    editor->cancelButton()->click();
   }
 
   void adjustmentRowsProposeYears() {

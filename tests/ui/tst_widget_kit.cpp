@@ -2,6 +2,8 @@
 // pictures, confirmation and validation, the date field, the bound controls,
 // the bitmap buttons and the tabbed folder, driven through real widgets.
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 
 #include "core/base/date.h"
 #include "core/base/picture.h"
+#include "fit_check.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/date_field.h"
@@ -105,6 +108,11 @@ class WidgetKitTest : public QObject {
   void leavingWithTabRunsValidation();
   void refusedValueOnClickTakesFocusBackWithoutConfirmingNeighbour();
   void textFieldKeepsBoundTextWithMaxLength();
+  void passingThroughAFieldIsNoEdit();
+  void typedTextKeepsItsDeclaredWidth_data();
+  void typedTextKeepsItsDeclaredWidth();
+  void fieldsHaveRoomForTheirWidestValue_data();
+  void fieldsHaveRoomForTheirWidestValue();
 
   // --- date field
   void dateFieldShowsEmptyDateAsEmpty();
@@ -117,10 +125,13 @@ class WidgetKitTest : public QObject {
   void checkBoxWritesLogicalAndCallsBack();
   void radioGroupWritesPositionAndCallsBack();
   void comboBoxWritesNumberOrText();
+  void boundControlsStoreAccessibilityActions();
+  void fillingAListIsNoChoice();
 
   // --- bitmap buttons
   void bitmapButtonFindsBitmapWhateverTheCase();
   void bitmapButtonWithoutBitmapShowsCaption();
+  void focusedBitmapButtonIsPressedByEnter();
 };
 
 // ---------------------------------------------------------------- gradients
@@ -448,6 +459,154 @@ void WidgetKitTest::textFieldKeepsBoundTextWithMaxLength() {
   QCOMPARE(name->text(), QStringLiteral("Martin"));
 }
 
+void WidgetKitTest::passingThroughAFieldIsNoEdit() {
+  ValueStore values;
+  values.SetNumber("WM_NVENGRABADOS", 2);
+  Screen screen;
+  auto* count = screen.Add(new MaskedField);
+  auto* next = screen.Add(new MaskedField);
+  count->SetPicture("999");
+  count->Bind(&values, "WM_NVENGRABADOS");
+  QSignalSpy confirmed(count, &MaskedField::confirmed);
+  QSignalSpy edited(count, &MaskedField::edited);
+  QVERIFY(screen.Open());
+
+  // The focus comes and goes: confirmed, not edited.
+  count->setFocus(Qt::TabFocusReason);
+  QVERIFY(count->isEditing());
+  QTest::mouseClick(next, Qt::LeftButton);
+  QTRY_VERIFY(next->hasFocus());
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(confirmed.count(), 2);
+  QCOMPARE(edited.count(), 0);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 2.0);
+
+  // The same number typed again is an edit, left by Tab, Enter or a click.
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "2");
+  QTest::keyClick(count, Qt::Key_Tab);
+  QCOMPARE(edited.count(), 1);
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "2");
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(edited.count(), 2);
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "3");
+  QTest::mouseClick(next, Qt::LeftButton);
+  QTRY_COMPARE(edited.count(), 3);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 3.0);
+
+  // A refused value is no edit.
+  count->SetValidation([](double n) { return n < 100; });
+  count->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(count, "100");
+  QTest::keyClick(count, Qt::Key_Return);
+  QCOMPARE(edited.count(), 3);
+  QCOMPARE(values.GetNumber("WM_NVENGRABADOS"), 3.0);
+}
+
+void WidgetKitTest::typedTextKeepsItsDeclaredWidth_data() {
+  QTest::addColumn<int>("length");  // given to SetTextKind, 0 for none
+  QTest::addColumn<QString>("declared");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("deed number of 12") << 12 << QString(12, ' ') << "4521" << "4521        ";
+  QTest::newRow("width of the declaration") << 0 << QString(5, ' ') << "20A" << "20A  ";
+  QTest::newRow("full width") << 5 << QString(5, ' ') << "20100" << "20100";
+  QTest::newRow("over a shorter text") << 12 << "E-77" << "E-7" << "E-7         ";
+  QTest::newRow("leading blanks kept") << 6 << QString(6, ' ') << " Ana" << " Ana  ";
+}
+
+void WidgetKitTest::typedTextKeepsItsDeclaredWidth() {
+  QFETCH(int, length);
+  QFETCH(QString, declared);
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  ValueStore values;
+  values.SetText("WM_CTEXTO", declared.toStdString());
+  Screen screen;
+  auto* field = screen.Add(new MaskedField);
+  screen.Add(new MaskedField);
+  field->SetTextKind(length);
+  field->Bind(&values, "WM_CTEXTO");
+  std::string checked;
+  field->SetTextValidation([&checked](const std::string& t) {
+    checked = t;
+    return true;
+  });
+  QVERIFY(screen.Open());
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, typed);
+  QTest::keyClick(field, Qt::Key_Tab);
+  QCOMPARE(Q(checked), typed);  // the validation sees what was typed
+  QCOMPARE(Q(values.GetText("WM_CTEXTO")), stored);
+  QCOMPARE(field->textValue(), stored);
+
+  // Edited again, the padding is not in the way: typing goes on after the text.
+  field->setFocus(Qt::TabFocusReason);
+  QCOMPARE(field->text(), typed);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, "9");
+  QTest::keyClick(field, Qt::Key_Tab);
+  const QString longer = (typed + "9").left(field->declaredWidth());
+  QCOMPARE(Q(values.GetText("WM_CTEXTO")), longer + QString(field->declaredWidth() - longer.size(), ' '));
+}
+
+void WidgetKitTest::fieldsHaveRoomForTheirWidestValue_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QString>("widest");  // as typed: a number, a date or a text
+  QTest::addColumn<int>("points");      // the font's size
+  QTest::newRow("improvement amount") << "number" << "$99999,999,999.99" << "120000000" << 9;
+  QTest::newRow("largest amount") << "number" << "$99999,999,999.99" << "99999999999.99" << 9;
+  QTest::newRow("amount at a larger font") << "number" << "$99999,999,999.99" << "88888888888.88" << 16;
+  QTest::newRow("negative percent") << "number" << "999.99" << "-99.99" << 9;
+  QTest::newRow("date") << "date" << "" << "28/08/2008" << 12;
+  QTest::newRow("deed number") << "text" << "12" << "WWWWWWWWWWWW" << 9;
+  QTest::newRow("RFC at a larger font") << "text" << "13" << "MAWW800808M00" << 14;
+}
+
+void WidgetKitTest::fieldsHaveRoomForTheirWidestValue() {
+  QFETCH(QString, kind);
+  QFETCH(QString, picture);
+  QFETCH(QString, widest);
+  QFETCH(int, points);
+  // A window laid out narrower than its fields want: the layout gives each
+  // field no less than it asks.
+  QWidget window;
+  QFont font = window.font();
+  font.setPointSize(points);
+  window.setFont(font);
+  auto* layout = new QHBoxLayout(&window);
+  auto* label = new QLabel(QStringLiteral("Importe de la mejora:"));
+  layout->addWidget(label);
+  MaskedField* field = kind == "date" ? new DateField : new MaskedField;
+  layout->addWidget(field);
+  layout->addWidget(new MaskedField);
+  if (kind == "number") field->SetPicture(picture.toStdString());
+  if (kind == "text") field->SetTextKind(picture.toInt());
+  window.resize(40, 20);
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  QTest::keyClicks(field, kind == "date" ? QString(widest).remove('/') : widest);
+  QCOMPARE(kind == "date" ? field->displayText() : field->text(), widest);
+  const QString while_typed = vadrel::testing::FieldCut(field, field->displayText());
+  QVERIFY2(while_typed.isEmpty(), qPrintable(while_typed));
+  QTest::keyClick(field, Qt::Key_Tab);
+  QVERIFY(!field->isEditing());
+  if (kind == "number")
+    QCOMPARE(field->text(), Q(vadrel::FormatPicture(field->number(), picture.toStdString())));
+  const QString shown = vadrel::testing::FieldCut(field);
+  QVERIFY2(shown.isEmpty(), qPrintable(shown));
+}
+
 // --------------------------------------------------------------- date field
 
 void WidgetKitTest::dateFieldShowsEmptyDateAsEmpty() {
@@ -638,6 +797,79 @@ void WidgetKitTest::comboBoxWritesNumberOrText() {
   QCOMPARE(values.GetText("WM_CESTADO"), std::string("Jalisco"));
 }
 
+void WidgetKitTest::boundControlsStoreAccessibilityActions() {
+  ValueStore values;
+  values.SetLogical("WM_LESCASA", false);
+  values.SetNumber("WM_NZONA", 3);
+  Screen screen;
+  auto* box = screen.Add(new BoundCheckBox(QStringLiteral("Es casa habitacion")));
+  auto* zone = screen.Add(new BoundRadioGroup(QStringLiteral("Zona a utilizar")));
+  for (const char* caption : {"A", "B", "C"}) zone->AddOption(QString::fromLatin1(caption));
+  box->Bind(&values, "WM_LESCASA");
+  zone->Bind(&values, "WM_NZONA");
+  std::vector<int> zones;
+  zone->SetOnChange([&](int z) { zones.push_back(z); });
+  QVERIFY(screen.Open());
+
+  // What a screen reader does: the toggle action of the control.
+  auto act = [](QWidget* w, const QString& action) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(iface != nullptr && iface->actionInterface() != nullptr);
+    QVERIFY2(iface->actionInterface()->actionNames().contains(action), qPrintable(action));
+    iface->actionInterface()->doAction(action);
+  };
+  act(box, QAccessibleActionInterface::toggleAction());
+  QVERIFY(box->isChecked());
+  QVERIFY(values.GetLogical("WM_LESCASA"));
+  act(zone->options()[0], QAccessibleActionInterface::toggleAction());
+  QCOMPARE(zone->value(), 1);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 1.0);
+  QCOMPARE(zones, std::vector<int>{1});
+  // The keyboard: arrows move the choice within the group.
+  zone->options()[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(zone->options()[0], Qt::Key_Down);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 2.0);
+  QCOMPARE(zones, (std::vector<int>{1, 2}));
+
+  // Shown values and the focus change nothing.
+  values.SetNumber("WM_NZONA", 3);
+  values.SetLogical("WM_LESCASA", false);
+  zone->Refresh();
+  box->Refresh();
+  zone->SetValue(1);
+  QCOMPARE(values.GetNumber("WM_NZONA"), 3.0);
+  QVERIFY(!values.GetLogical("WM_LESCASA"));
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Tab);
+  QVERIFY(!values.GetLogical("WM_LESCASA"));
+  QCOMPARE(zones, (std::vector<int>{1, 2}));
+}
+
+void WidgetKitTest::fillingAListIsNoChoice() {
+  ValueStore values;
+  values.SetText("WM_CENTIDAD", "Guanajuato");
+  Screen screen;
+  auto* list = screen.Add(new BoundComboBox);
+  list->BindText(&values, "WM_CENTIDAD");  // before the list has items
+  std::vector<int> changes;
+  list->SetOnChange([&](int p) { changes.push_back(p); });
+  list->addItems({QStringLiteral("Aguascalientes"), QStringLiteral("Guanajuato")});
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Guanajuato"));
+  list->Refresh();
+  QCOMPARE(list->currentIndex(), 1);
+  QVERIFY(screen.Open());
+  list->clear();
+  list->addItems({QStringLiteral("Aguascalientes"), QStringLiteral("Guanajuato")});
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Guanajuato"));
+  QVERIFY(changes.empty());
+
+  list->Refresh();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Up);
+  QCOMPARE(values.GetText("WM_CENTIDAD"), std::string("Aguascalientes"));
+  QCOMPARE(changes, std::vector<int>{1});
+}
+
 // ----------------------------------------------------------- bitmap buttons
 
 void WidgetKitTest::bitmapButtonFindsBitmapWhateverTheCase() {
@@ -677,6 +909,30 @@ void WidgetKitTest::bitmapButtonWithoutBitmapShowsCaption() {
   QCOMPARE(button.accessibleName(), QStringLiteral("Agregar"));
   QCOMPARE(button.toolTip(), QStringLiteral("Agrega nuevo registro"));
   QVERIFY(BitmapButton::FindFile(folder.path(), QStringLiteral("Agregar.BMP")).isEmpty());
+}
+
+void WidgetKitTest::focusedBitmapButtonIsPressedByEnter() {
+  QTemporaryDir folder;
+  Screen screen;
+  auto* field = screen.Add(new MaskedField);
+  auto* button = screen.Add(new BitmapButton(QStringLiteral("Aceptar"), folder.path(), QStringLiteral("ok.BMP"),
+                                             QStringLiteral("Acepta Seleccion")));
+  QSignalSpy clicked(button, &QToolButton::clicked);
+  QVERIFY(screen.Open());
+  // Enter in a field moves on to the button without pressing it.
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_Return);
+  QVERIFY(button->hasFocus());
+  QCOMPARE(clicked.count(), 0);
+  QTest::keyClick(button, Qt::Key_Return);
+  QCOMPARE(clicked.count(), 1);
+  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(clicked.count(), 2);
+  QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);  // not a press
+  QCOMPARE(clicked.count(), 2);
+  button->setEnabled(false);
+  QTest::keyClick(button, Qt::Key_Return);
+  QCOMPARE(clicked.count(), 2);
 }
 
 QTEST_MAIN(WidgetKitTest)

@@ -1,11 +1,13 @@
 // Bitmap buttons. They take the focus on a click, as push buttons do, so an
-// entry field being edited is left (and confirmed) before the button acts.
+// entry field being edited is left (and confirmed) before the button acts;
+// with the focus, Enter presses them.
 
 #include "ui/kit/bitmap_button.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 
 namespace vadrel::ui {
@@ -62,6 +64,19 @@ QString BitmapButton::FindFile(const QString& folder, const QString& name) {
 void BitmapButton::showEvent(QShowEvent* event) {
   if (accessibleName().isEmpty()) SetCaption(text());
   QToolButton::showEvent(event);
+}
+
+void BitmapButton::keyPressEvent(QKeyEvent* event) {
+  // A tool button leaves Enter to the dialog, which has no default push
+  // button to give it to; a focused button of the program takes it. A held
+  // key presses once.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat() && isEnabled()) click();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
 }
 
 }  // namespace vadrel::ui

@@ -1,6 +1,8 @@
 // BitmapButton: the program's push button with a picture: a bitmap from the
 // program folder ("ok.BMP", found whatever the case of the file name) drawn
 // above the caption, and a tooltip. Without the bitmap it shows the caption.
+// Like a push button it is pressed by a click, by the space bar and by
+// Enter while it has the focus.
 #pragma once
 
 #include <QString>
@@ -34,6 +36,7 @@ class BitmapButton : public QToolButton {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool has_bitmap_ = false;

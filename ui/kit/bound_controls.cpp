@@ -1,11 +1,14 @@
-// Check box, radio group and drop-down list over named values. Only the
-// user's own changes (the clicked/activated signals) write the value and
-// run the callbacks; showing a value read from the store does neither.
+// Check box, radio group and drop-down list over named values. They listen
+// to the state changes themselves (toggled, current index changed), which a
+// click, a key and an accessibility action all go through; the changes the
+// control makes while it shows a value are told apart by a loading count.
 
 #include "ui/kit/bound_controls.h"
 
+#include <QAbstractItemModel>
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "core/store/value_store.h"
@@ -23,7 +26,7 @@ QString Caption(QString text) {
 // --- BoundCheckBox
 
 BoundCheckBox::BoundCheckBox(QWidget* parent) : QCheckBox(parent) {
-  connect(this, &QCheckBox::clicked, this, &BoundCheckBox::UserChanged);
+  connect(this, &QCheckBox::toggled, this, &BoundCheckBox::Toggled);
 }
 
 BoundCheckBox::BoundCheckBox(const QString& caption, QWidget* parent) : BoundCheckBox(parent) {
@@ -38,12 +41,16 @@ void BoundCheckBox::Bind(store::ValueStore* store, std::string name) {
 }
 
 void BoundCheckBox::Refresh() {
-  if (store_ != nullptr) setChecked(store_->GetLogical(name_));
+  if (store_ != nullptr) SetValue(store_->GetLogical(name_));
 }
 
-void BoundCheckBox::SetValue(bool value) { setChecked(value); }
+void BoundCheckBox::SetValue(bool value) {
+  QScopedValueRollback<int> loading(loading_, loading_ + 1);
+  setChecked(value);
+}
 
-void BoundCheckBox::UserChanged(bool checked) {
+void BoundCheckBox::Toggled(bool checked) {
+  if (loading_ > 0) return;
   if (store_ != nullptr) store_->SetLogical(name_, checked);
   if (on_change_) on_change_(checked);
 }
@@ -59,7 +66,7 @@ void BoundCheckBox::showEvent(QShowEvent* event) {
 BoundRadioGroup::BoundRadioGroup(QWidget* parent)
     : QGroupBox(parent), group_(new QButtonGroup(this)) {
   group_->setExclusive(true);
-  connect(group_, &QButtonGroup::idClicked, this, &BoundRadioGroup::UserChanged);
+  connect(group_, &QButtonGroup::idToggled, this, &BoundRadioGroup::Toggled);
 }
 
 BoundRadioGroup::BoundRadioGroup(const QString& title, QWidget* parent) : BoundRadioGroup(parent) {
@@ -105,6 +112,7 @@ void BoundRadioGroup::Refresh() {
 
 void BoundRadioGroup::SetValue(int value) {
   Adopt();
+  QScopedValueRollback<int> loading(loading_, loading_ + 1);
   QAbstractButton* button = group_->button(value);
   if (button != nullptr) {
     button->setChecked(true);
@@ -121,7 +129,9 @@ int BoundRadioGroup::value() const {
   return id > 0 ? id : 0;
 }
 
-void BoundRadioGroup::UserChanged(int id) {
+void BoundRadioGroup::Toggled(int id, bool checked) {
+  // Choosing a button unchecks the one before, which says nothing.
+  if (!checked || loading_ > 0) return;
   if (store_ != nullptr) store_->SetNumber(name_, id);
   if (on_change_) on_change_(id);
 }
@@ -137,7 +147,19 @@ void BoundRadioGroup::showEvent(QShowEvent* event) {
 
 BoundComboBox::BoundComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
-  connect(this, &QComboBox::activated, this, &BoundComboBox::UserChose);
+  connect(this, &QComboBox::currentIndexChanged, this, &BoundComboBox::IndexChanged);
+  // Filling or emptying the list moves the current item by itself (the
+  // first item added becomes current). The list's own handlers of the
+  // model's signals were connected first, so the count covers them.
+  QAbstractItemModel* items = model();
+  auto begin = [this] { ++loading_; };
+  auto end = [this] { --loading_; };
+  connect(items, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+  connect(items, &QAbstractItemModel::rowsInserted, this, end);
+  connect(items, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+  connect(items, &QAbstractItemModel::rowsRemoved, this, end);
+  connect(items, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+  connect(items, &QAbstractItemModel::modelReset, this, end);
 }
 
 void BoundComboBox::BindNumber(store::ValueStore* store, std::string name) {
@@ -156,6 +178,7 @@ void BoundComboBox::BindText(store::ValueStore* store, std::string name) {
 
 void BoundComboBox::Refresh() {
   if (store_ == nullptr) return;
+  QScopedValueRollback<int> loading(loading_, loading_ + 1);
   if (!by_text_) {
     const int position = static_cast<int>(store_->GetNumber(name_));
     setCurrentIndex(position >= 1 && position <= count() ? position - 1 : -1);
@@ -172,7 +195,8 @@ void BoundComboBox::Refresh() {
   setCurrentIndex(found);
 }
 
-void BoundComboBox::UserChose(int index) {
+void BoundComboBox::IndexChanged(int index) {
+  if (loading_ > 0 || index < 0) return;
   if (store_ != nullptr) {
     if (by_text_)
       store_->SetText(name_, itemText(index).toStdString());

@@ -1,6 +1,10 @@
 // Controls bound to named values of the ValueStore: a check box for a
 // logical value, a radio group for a number 1..n and a drop-down list for a
-// number or a text. Each writes its value as the user changes it.
+// number or a text. Each writes its value as the user changes it, however
+// the change is made: a click, the keyboard, or an accessibility action (a
+// screen reader's toggle or press). Showing a value (Refresh, SetValue, a
+// list's items being filled) writes nothing and calls no callback; the focus
+// passing through changes nothing.
 #pragma once
 
 #include <QCheckBox>
@@ -19,9 +23,9 @@ class ValueStore;
 
 namespace vadrel::ui {
 
-// A check box over a logical value. A change by the user (click, space)
-// writes the value and then calls the on-change callback; Refresh() and
-// SetValue show a value without either. The accessible name is the caption.
+// A check box over a logical value. A change by the user writes the value
+// and then calls the on-change callback; Refresh() and SetValue show a
+// value without either. The accessible name is the caption.
 class BoundCheckBox : public QCheckBox {
   Q_OBJECT
 
@@ -40,11 +44,12 @@ class BoundCheckBox : public QCheckBox {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void UserChanged(bool checked);
+  void Toggled(bool checked);
 
   store::ValueStore* store_ = nullptr;
   std::string name_;
   std::function<void(bool)> on_change_;
+  int loading_ = 0;  // > 0 while a value is being shown
 };
 
 // A group of radio buttons over a number: the first button is 1, the next
@@ -78,12 +83,13 @@ class BoundRadioGroup : public QGroupBox {
 
  private:
   void Adopt();
-  void UserChanged(int id);
+  void Toggled(int id, bool checked);
 
   QButtonGroup* group_;
   store::ValueStore* store_ = nullptr;
   std::string name_;
   std::function<void(int)> on_change_;
+  int loading_ = 0;  // > 0 while a value is being shown
 };
 
 // A drop-down list over a number (the position of the chosen item, 1 for
@@ -109,12 +115,13 @@ class BoundComboBox : public QComboBox {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void UserChose(int index);
+  void IndexChanged(int index);
 
   store::ValueStore* store_ = nullptr;
   std::string name_;
   bool by_text_ = false;
   std::function<void(int)> on_change_;
+  int loading_ = 0;  // > 0 while a value is shown or the items change
 };
 
 }  // namespace vadrel::ui

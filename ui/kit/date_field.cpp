@@ -10,6 +10,12 @@
 #include <optional>
 
 namespace vadrel::ui {
+namespace {
+
+// The calendar button: a square a little lower than the field.
+int ButtonSide(int field_height) { return field_height - 4 > 0 ? field_height - 4 : field_height; }
+
+}  // namespace
 
 DateField::DateField(QWidget* parent)
     : MaskedField(parent), button_(new QToolButton(this)), calendar_(new QCalendarWidget(this)) {
@@ -62,9 +68,11 @@ void DateField::Pick(QDate day) {
 
 void DateField::resizeEvent(QResizeEvent* event) {
   MaskedField::resizeEvent(event);
-  const int side = height() - 4 > 0 ? height() - 4 : height();
+  const int side = ButtonSide(height());
   button_->setGeometry(width() - side - 2, (height() - side) / 2, side, side);
-  setTextMargins(0, 0, side + 2, 0);
+  setTextMargins(0, 0, ButtonRoom(height()), 0);
 }
+
+int DateField::ButtonRoom(int height) const { return ButtonSide(height) + 2; }
 
 }  // namespace vadrel::ui

@@ -39,6 +39,7 @@ class DateField : public MaskedField {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  int ButtonRoom(int height) const override;
 
  private:
   void Pick(QDate day);

@@ -4,6 +4,7 @@
 #include "ui/kit/list_element_binding.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <utility>
 
 #include "ui/kit/date_field.h"
@@ -49,13 +50,14 @@ void ListElementBinding::BindDate(DateField* field, std::string name, int index)
 
 void ListElementBinding::BindLogical(QCheckBox* box, std::string name, int index) {
   bindings_.push_back({box, name, index});
-  connect(box, &QCheckBox::clicked, this, [this, name, index](bool checked) {
-    Write(name, index, store::Value::Logical(checked));
+  connect(box, &QCheckBox::toggled, this, [this, name, index](bool checked) {
+    if (!showing_) Write(name, index, store::Value::Logical(checked));
   });
   Show(bindings_.back());
 }
 
-void ListElementBinding::Show(const Binding& binding) const {
+void ListElementBinding::Show(const Binding& binding) {
+  QScopedValueRollback<bool> showing(showing_, true);
   const store::Value* element = Element(binding.name, binding.index);
   if (auto* date = qobject_cast<DateField*>(binding.control)) {
     date->SetDate(element != nullptr ? element->date() : Date());

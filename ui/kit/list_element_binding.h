@@ -1,6 +1,7 @@
 // ListElementBinding: keeps entry fields and check boxes in step with single
 // elements of list values of the ValueStore (the improvement rows), shown on
-// Refresh() and written when a field is confirmed or a box clicked.
+// Refresh() and written when a field is confirmed or a box changed (by a
+// click, a key or an accessibility action; not by being shown).
 #pragma once
 
 #include <QObject>
@@ -45,10 +46,11 @@ class ListElementBinding : public QObject {
 
   const store::Value* Element(const std::string& name, int index) const;
   void Write(const std::string& name, int index, const store::Value& value);
-  void Show(const Binding& binding) const;
+  void Show(const Binding& binding);
 
   store::ValueStore& store_;
   std::vector<Binding> bindings_;
+  bool showing_ = false;  // the boxes' changes while shown are not writes
 };
 
 }  // namespace vadrel::ui

@@ -11,11 +11,15 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "core/base/picture.h"
+#include "ui/kit/content_width.h"
 #include "core/store/value.h"
 #include "core/store/value_store.h"
 
@@ -46,6 +50,17 @@ void PictureDigits(std::string_view picture, int* integer, int* decimals, bool* 
 
 const QString kDateMask = QStringLiteral("00/00/0000; ");
 
+// What a date shows at its widest.
+constexpr const char* kDatePicture = "99/99/9999";
+
+// The blank margin QLineEdit keeps on each side of its text.
+constexpr int kLineEditSideMargin = 2;
+
+QString WithoutTrailingBlanks(QString text) {
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  return text;
+}
+
 }  // namespace
 
 MaskedField::MaskedField(QWidget* parent)
@@ -59,6 +74,7 @@ void MaskedField::SetKind(Kind kind) {
   kind_ = kind;
   setAlignment((kind_ == Kind::kNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   ShowValue();
+  updateGeometry();
 }
 
 void MaskedField::SetLabel(const QString& label) { setAccessibleName(label); }
@@ -69,6 +85,7 @@ void MaskedField::SetPicture(std::string picture) {
   number_validator_ = NumberValidator(picture_, this);
   if (editing_ && kind_ == Kind::kNumber) setValidator(number_validator_);
   ShowValue();
+  updateGeometry();
 }
 
 void MaskedField::SetNumber(double value) {
@@ -78,7 +95,10 @@ void MaskedField::SetNumber(double value) {
 
 void MaskedField::SetTextKind(int max_length) {
   SetKind(Kind::kText);
+  max_length_ = max_length > 0 ? max_length : 0;
+  declared_width_ = max_length_;
   setMaxLength(max_length > 0 ? max_length : 32767);
+  updateGeometry();
 }
 
 void MaskedField::SetTextValue(const QString& value) {
@@ -94,6 +114,10 @@ void MaskedField::SetDate(Date value) {
 void MaskedField::Bind(store::ValueStore* store, std::string name) {
   store_ = store;
   name_ = std::move(name);
+  if (kind_ == Kind::kText && max_length_ == 0) {
+    declared_width_ = static_cast<int>(QString::fromStdString(store_->GetText(name_)).size());
+    updateGeometry();
+  }
   Refresh();
 }
 
@@ -128,7 +152,7 @@ QString MaskedField::DisplayText() const {
       if (picture_.empty()) return QString::fromStdString(store::NumberText(number_));
       return QString::fromStdString(FormatPicture(number_, picture_));
     case Kind::kText:
-      return text_;
+      return WithoutTrailingBlanks(text_);
     case Kind::kDate:
       return QString::fromStdString(date_.ToDmy());
   }
@@ -140,7 +164,8 @@ QString MaskedField::EditText() const {
     case Kind::kNumber:
       return NumberEditText(number_, picture_);
     case Kind::kText:
-      return text_;
+      // Without the padding, so that typing can go on after the text.
+      return WithoutTrailingBlanks(text_);
     case Kind::kDate:
       return QString::fromStdString(date_.ToDmy());
   }
@@ -211,12 +236,19 @@ bool MaskedField::Accept() {
     return false;
   }
   number_ = number;
-  text_ = typed_text;
+  // The text as typed is validated; it is kept at its declared width.
+  if (typed && kind_ == Kind::kText) text_ = Padded(typed_text);
   date_ = date;
   WriteBound();
   ShowValue();
   emit confirmed();
+  if (typed) emit edited();
   return true;
+}
+
+QString MaskedField::Padded(QString typed) const {
+  if (typed.size() < declared_width_) typed += QString(declared_width_ - typed.size(), QLatin1Char(' '));
+  return typed;
 }
 
 void MaskedField::WriteBound() {
@@ -315,6 +347,51 @@ void MaskedField::showEvent(QShowEvent* event) {
     }
   }
   QLineEdit::showEvent(event);
+}
+
+int MaskedField::ButtonRoom(int /*height*/) const { return 0; }
+
+int MaskedField::ContentWidth() const {
+  const QFontMetricsF metrics(fontMetrics());
+  switch (kind_) {
+    case Kind::kNumber:
+      if (picture_.empty()) return TextWidth(metrics, DisplayText());
+      return PictureWidth(metrics, picture_);
+    case Kind::kText:
+      return UpperTextWidth(metrics, std::min(declared_width_, kSizedTextLength));
+    case Kind::kDate:
+      return PictureWidth(metrics, kDatePicture);
+  }
+  return 0;
+}
+
+QSize MaskedField::SizeFor(int content_width) const {
+  // As QLineEdit measures itself: the text with the room its painting keeps
+  // (the cursor's pixel and the font's overhangs), the side margins, the
+  // text and contents margins, then the frame as the style draws it.
+  const QFontMetrics metrics = fontMetrics();
+  const int height = QLineEdit::sizeHint().height();
+  const QMargins text = textMargins();
+  const QMargins contents = contentsMargins();
+  const int width = content_width + 1 + std::max(0, -metrics.minLeftBearing()) +
+                    std::max(0, -metrics.minRightBearing()) + 2 * kLineEditSideMargin + text.left() +
+                    std::max(text.right(), ButtonRoom(height)) + contents.left() + contents.right();
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QSize framed =
+      style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, metrics.height()), this);
+  return QSize(framed.width(), height);
+}
+
+QSize MaskedField::minimumSizeHint() const {
+  const QSize plain = QLineEdit::minimumSizeHint();
+  const QSize needed = SizeFor(ContentWidth());
+  return QSize(std::max(plain.width(), needed.width()), plain.height());
+}
+
+QSize MaskedField::sizeHint() const {
+  const QSize plain = QLineEdit::sizeHint();
+  return QSize(std::max(plain.width(), minimumSizeHint().width()), plain.height());
 }
 
 QValidator* MaskedField::NumberValidator(std::string_view picture, QObject* parent) {

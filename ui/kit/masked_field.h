@@ -28,6 +28,13 @@ namespace vadrel::ui {
 // A refused value is dropped: the field shows its previous value again and
 // keeps (or takes back) the focus. Focus lost to a popup or to another window
 // (a message box) is not a leave; the edit goes on when the focus returns.
+// Only a confirmation of something typed is an edit (edited()): the focus
+// passing through the field, Enter or a leave without typing, confirms the
+// value it holds and changes nothing.
+//
+// The field asks its layout for room enough to show every figure of its
+// picture, a whole date or (up to kSizedTextLength) every character of a
+// text at the font in use; longer texts scroll inside the field.
 class MaskedField : public QLineEdit {
   Q_OBJECT
 
@@ -59,8 +66,16 @@ class MaskedField : public QLineEdit {
   void SetValidation(std::function<bool(double)> valid) { valid_number_ = std::move(valid); }
 
   // --- text fields
+  // Texts of up to this many characters are given room for all of them.
+  static constexpr int kSizedTextLength = 20;
+
   // Makes this a text field of at most max_length characters (0: no limit).
+  // A typed text is kept padded with blanks to its declared width, as a
+  // fixed-width entry field holds it: max_length, or without one the
+  // length of the bound text when it is bound (its declaration). While
+  // shown and edited the trailing blanks are left out.
   void SetTextKind(int max_length);
+  int declaredWidth() const { return declared_width_; }
   const QString& textValue() const { return text_; }
   void SetTextValue(const QString& value);
   void SetTextValidation(std::function<bool(const std::string&)> valid) {
@@ -97,9 +112,15 @@ class MaskedField : public QLineEdit {
   // the text is not a number.
   static bool ParseNumber(const QString& text, double* value);
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
-  // A value was accepted: on Enter or on leaving the field.
+  // A value was accepted: on Enter or on leaving the field, typed or not.
   void confirmed();
+  // A value the user typed was accepted (after confirmed()), also when it
+  // equals the value held before: the field was edited, not only passed.
+  void edited();
 
  protected:
   // Used by DateField.
@@ -112,6 +133,9 @@ class MaskedField : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void showEvent(QShowEvent* event) override;
+  // Room at the right end of the text for a button inside the field, for a
+  // field of that height (0: none).
+  virtual int ButtonRoom(int height) const;
 
  private:
   void EndEdit();
@@ -122,11 +146,19 @@ class MaskedField : public QLineEdit {
   QString DisplayText() const;
   QString EditText() const;
   void ShowValue();
+  // A typed text with blanks up to the declared width.
+  QString Padded(QString typed) const;
+  // The width the widest value of the field takes at the font in use.
+  int ContentWidth() const;
+  // The size a line edit needs around content_width pixels of text.
+  QSize SizeFor(int content_width) const;
 
   Kind kind_ = Kind::kNumber;
   std::string picture_;
   double number_ = 0;
   QString text_;
+  int max_length_ = 0;      // as SetTextKind was given it
+  int declared_width_ = 0;  // width a typed text is padded to
   Date date_;
   std::function<bool(double)> valid_number_;
   std::function<bool(const std::string&)> valid_text_;

@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "ui/kit/content_width.h"
 #include "ui/kit/masked_field.h"
 #include "core/xbase/table.h"
 
@@ -180,6 +183,7 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent), frozen_(new QTableVi
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setAlternatingRowColors(false);
+  setWordWrap(false);
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setHighlightSections(false);
@@ -203,6 +207,7 @@ void TableGrid::ConfigureFrozen() {
   frozen_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   frozen_->setFrameShape(QFrame::NoFrame);
   frozen_->setAlternatingRowColors(false);
+  frozen_->setWordWrap(false);
   viewport()->stackUnder(frozen_);
   frozen_->hide();
 
@@ -238,10 +243,10 @@ void TableGrid::SetTable(xbase::Table* table, std::vector<GridColumn> columns) {
   delete frozen_own;
   delete old_model;
 
-  for (int c = 0; c < model_->columnCount(); ++c) {
-    setColumnWidth(c, model_->column(c).width);
-    frozen_->setColumnWidth(c, model_->column(c).width);
-  }
+  // Texts are measured again whenever rows are read or written.
+  connect(model_, &QAbstractItemModel::modelReset, this, &TableGrid::FitColumns);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TableGrid::FitColumns);
+  FitColumns();
   SetFrozenColumns(frozen_count_);
 
   const int row = table->Eof() ? -1 : model_->RowOfRecNo(table->RecNo());
@@ -261,6 +266,53 @@ void TableGrid::SetRowColors(QColor even, QColor odd) {
   even_ = even;
   odd_ = odd;
   if (model_ != nullptr) model_->SetRowColors(even_, odd_);
+}
+
+int TableGrid::NeededWidth(int column) const {
+  if (model_ == nullptr || column < 0 || column >= model_->columnCount()) return 0;
+  const QFontMetricsF metrics(fontMetrics());
+  int content = 0;
+  const std::string& picture = model_->DisplayPicture(column);
+  switch (model_->FieldType(column)) {
+    case '#':
+      content = picture.empty() ? TextWidth(metrics, QString::number(model_->rowCount()))
+                                : PictureWidth(metrics, picture);
+      break;
+    case 'N':
+      content = PictureWidth(metrics, picture);
+      break;
+    case 'D':
+      content = PictureWidth(metrics, "99/99/9999");
+      break;
+    default:
+      for (int row = 0; row < model_->rowCount(); ++row) {
+        QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        content = std::max(content, TextWidth(metrics, text));
+      }
+      break;
+  }
+  // The delegate keeps a margin on each side of the text; the grid line
+  // takes a pixel of the cell.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int cell = content + 2 * margin + (showGrid() ? 1 : 0);
+  const int header = horizontalHeader()->sectionSizeHint(column);
+  return std::max({model_->column(column).width, header, cell});
+}
+
+void TableGrid::FitColumns() {
+  if (model_ == nullptr) return;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const int width = NeededWidth(c);
+    if (columnWidth(c) != width) setColumnWidth(c, width);
+    if (frozen_->columnWidth(c) != width) frozen_->setColumnWidth(c, width);
+  }
+  LayoutFrozen();
+}
+
+void TableGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitColumns();
 }
 
 int TableGrid::FrozenWidth() const {

@@ -26,6 +26,13 @@ namespace vadrel::ui {
 //
 // The table follows the cursor: moving to a row makes its record current,
 // so screens can act on "the record under the cursor".
+//
+// No figure or text is ever cut: every column is as wide as the widest of
+// its header, the widest figure of its picture (numbers, positions, dates)
+// or its longest text (text fields, measured again whenever the rows are
+// read or written), at the font in use, and never narrower than the width
+// the screen gave it. Cells keep to one line; where the grid is narrower
+// than its columns it scrolls sideways.
 class TableGrid : public QTableView {
   Q_OBJECT
 
@@ -72,6 +79,9 @@ class TableGrid : public QTableView {
   // True while a cell editor is open (in the grid or in the frozen columns).
   bool isEditing() const;
 
+  // The width column needs for its header and its contents (see above).
+  int NeededWidth(int column) const;
+
   using QTableView::edit;
 
  signals:
@@ -87,12 +97,15 @@ class TableGrid : public QTableView {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void updateGeometries() override;
+  void changeEvent(QEvent* event) override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  private:
   void ConfigureFrozen();
   void LayoutFrozen();
   int FrozenWidth() const;
+  // Sets every column to NeededWidth.
+  void FitColumns();
   // From the delegates: the editor of index ended with Enter (ok: stored)
   // or with Tab/Shift+Tab.
   void EnterEnded(const QModelIndex& index, bool ok);

@@ -131,6 +131,10 @@ const std::string& TableGridModel::EditPicture(int column) const {
   return edited_[static_cast<size_t>(column)];
 }
 
+const std::string& TableGridModel::DisplayPicture(int column) const {
+  return shown_[static_cast<size_t>(column)];
+}
+
 bool TableGridModel::StoreCell(int row, int column, const QVariant& value) {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return false;
   const GridColumn& c = columns_[static_cast<size_t>(column)];

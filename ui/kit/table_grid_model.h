@@ -41,7 +41,9 @@ struct GridColumn {
   // Numbers: the picture that bounds typing (MaskedField::NumberValidator);
   // empty uses the display picture.
   std::string edit_picture;
-  int width = 80;  // pixels
+  // The least width in pixels; the grid widens the column to what its
+  // header, its picture or its longest text needs at the font in use.
+  int width = 80;
   bool editable = false;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   // After an Enter-store in this column; kDefault follows the grid.
@@ -104,6 +106,9 @@ class TableGridModel : public QAbstractTableModel {
   char FieldType(int column) const;
   // The edit picture in force for a column.
   const std::string& EditPicture(int column) const;
+  // The display picture in force for a column (empty for texts and dates,
+  // and for a position column without one).
+  const std::string& DisplayPicture(int column) const;
 
  private:
   struct Cell {

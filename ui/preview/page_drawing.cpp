@@ -4,7 +4,6 @@
 #include "ui/preview/page_drawing.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
@@ -14,17 +13,14 @@ namespace vadrel::ui {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 
 }  // namespace
 
 double RowHeightMm(double font_points) {
-  // Measured on a 1200 dpi surface so that pixel rounding does not show.
-  constexpr int kDpi = 1200;
-  QImage surface(1, 1, QImage::Format_Mono);
-  surface.setDotsPerMeterX(static_cast<int>(kDpi / kMmPerInch * 1000));
-  surface.setDotsPerMeterY(static_cast<int>(kDpi / kMmPerInch * 1000));
-  const QFontMetricsF font(CourierFont(font_points), &surface);
-  return font.lineSpacing() * kMmPerInch / surface.logicalDpiY();
+  // The font's height is its size; its own line spacing (1.133 of the size
+  // for Courier New) would push the last lines of a full form off the page.
+  return font_points * kMmPerInch / kPointsPerInch;
 }
 
 std::vector<PositionedLine> NumberedLines(const std::vector<std::pair<int, std::string>>& lines,

@@ -33,7 +33,8 @@ struct PositionedPage {
 };
 
 // The distance from one text row to the next in Courier New of that size, in
-// millimetres: the font's line spacing ("one font height lower").
+// millimetres: one font height, the size itself (10 points: 3.53 mm, so the
+// 73 lines of the late-payment form fit a Letter page).
 double RowHeightMm(double font_points);
 
 // Texts given by line number, as the forms list them: line n goes

@@ -1,5 +1,6 @@
-// The buyer page: leaving the count rebuilds the buyer records, and the
-// Declaranot button writes both files from the party tables.
+// The buyer page: a count typed and confirmed rebuilds the buyer records
+// (the focus only passing through it keeps them), and the Declaranot button
+// writes both files from the party tables.
 
 #include "ui/sale/buyers_page.h"
 
@@ -37,7 +38,7 @@ BuyersPage::BuyersPage(app::Program& program, std::string saved_name, QWidget* p
   form_->buyerCount->SetPicture("999");
   form_->buyerCount->SetValidation([](double count) { return count >= 0; });
   form_->buyerCount->Bind(&program_.values, names::WM_NADQUI);
-  connect(form_->buyerCount, &MaskedField::confirmed, this, &BuyersPage::CountLeft);
+  connect(form_->buyerCount, &MaskedField::edited, this, &BuyersPage::CountTyped);
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxAdq), BuyerColumns());
 
@@ -60,7 +61,7 @@ void BuyersPage::Refresh() {
   form_->grid->Refresh();
 }
 
-void BuyersPage::CountLeft() {
+void BuyersPage::CountTyped() {
   app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NADQUI)));
   form_->grid->Refresh();
   form_->grid->GoTop();

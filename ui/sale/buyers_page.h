@@ -1,6 +1,6 @@
 // BuyersPage: the "Adquirientes" page of the sale window (Adquirientes_Grales):
-// the buyer count that rebuilds AuxAdq, the buyer grid and the button that
-// writes the Declaranot files.
+// the buyer count that rebuilds AuxAdq when typed, the buyer grid and the
+// button that writes the Declaranot files.
 #pragma once
 
 #include <memory>
@@ -41,7 +41,7 @@ class BuyersPage : public CalcPage {
   void declarationsWritten();
 
  private:
-  void CountLeft();
+  void CountTyped();
   void WriteDeclarations();
 
   std::string saved_name_;

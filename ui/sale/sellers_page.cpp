@@ -1,6 +1,8 @@
-// The seller page: leaving the count rebuilds the seller records (always,
-// also with the same number), the equal-shares box spreads the shares, and
-// the VAT total follows its base and rate.
+// The seller page: a count typed and confirmed rebuilds the seller records
+// (also when the same number is typed again), the equal-shares box spreads
+// the shares, and the VAT total follows its base and rate. The focus only
+// passing through the count (a page shown, a click elsewhere) keeps the
+// sellers as they are: a reopened case must calculate with its own.
 
 #include "ui/sale/sellers_page.h"
 
@@ -40,7 +42,7 @@ SellersPage::SellersPage(app::Program& program, QWidget* parent)
   form_->sellerCount->SetPicture("999");
   form_->sellerCount->SetValidation([](double count) { return count >= 0; });
   form_->sellerCount->Bind(values, names::WM_NVENGRABADOS);
-  connect(form_->sellerCount, &MaskedField::confirmed, this, &SellersPage::CountLeft);
+  connect(form_->sellerCount, &MaskedField::edited, this, &SellersPage::CountTyped);
 
   form_->equalShares->Bind(values, names::WM_LPORCIGUALES);
   form_->equalShares->SetOnChange([this](bool equal) { EqualSharesChanged(equal); });
@@ -84,7 +86,7 @@ void SellersPage::Refresh() {
   UpdateEnabled();
 }
 
-void SellersPage::CountLeft() {
+void SellersPage::CountTyped() {
   app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
                    program_.values.GetLogical(names::WM_LPORCIGUALES));
   form_->grid->Refresh();

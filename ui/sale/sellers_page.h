@@ -1,5 +1,5 @@
 // SellersPage: the "Vendedores" page of the sale window (Vendedores_Grales):
-// the seller count and equal shares that rebuild AuxVen, the non-taxed
+// the seller count (typed) and equal shares that rebuild AuxVen, the non-taxed
 // percentage, the VAT amounts, the seller grid and the "Calcular" button.
 #pragma once
 
@@ -45,7 +45,7 @@ class SellersPage : public CalcPage {
   void calculateRequested();
 
  private:
-  void CountLeft();
+  void CountTyped();
   void EqualSharesChanged(bool equal);
   void VatLeft();
   void UpdateEnabled();

@@ -27,6 +27,7 @@ UdiNoticeDialog::UdiNoticeDialog(const app::UdiNotice& notice, const QString& pr
   form_->accept->SetCaption("Aceptar");
   form_->accept->SetBitmap(program_folder, "ok.BMP");
   connect(form_->accept, &QToolButton::clicked, this, &QDialog::accept);
+  form_->accept->setFocus(Qt::OtherFocusReason);  // Enter closes the notice
 }
 
 UdiNoticeDialog::~UdiNoticeDialog() = default;
