@@ -15,7 +15,7 @@ per_target=$(( seconds / 2 ))
 
 build="$top/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
-  -DVADREL_BUILD_FUZZ=ON -DVADREL_BUILD_BENCH=OFF >/dev/null
+  -DVADREL_BUILD_FUZZ=ON -DVADREL_BUILD_BENCH=OFF -DVADREL_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target dbf_fuzz cdx_fuzz
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -6,7 +6,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(cd "$(dirname "${1:-screenshots}/.")" && pwd)/$(basename "${1:-screenshots}")"
 bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh" "$top/build"
+bash "$top/scripts/build.sh" "$top/build" -DVADREL_WERROR=OFF
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$out"

@@ -78,9 +78,11 @@ Status AppendList(const std::vector<Value>& list, int depth, std::string* out) {
   return Status::Ok();
 }
 
+// Reads the bytes the caller holds (a view: GCC 12 at -O3 warns of an
+// uninitialized first byte when the decoder owns a moved-in string).
 class Decoder {
  public:
-  explicit Decoder(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit Decoder(std::string_view bytes) : bytes_(bytes) {}
 
   Status Decode(std::vector<Value>* out) {
     if (bytes_.size() < 3 || bytes_[0] != 'A')
@@ -94,7 +96,9 @@ class Decoder {
   }
 
  private:
-  int Int16(size_t at) const { return static_cast<int16_t>(GetLe16(Bytes(bytes_), at)); }
+  int Int16(size_t at) const {
+    return static_cast<int16_t>(GetLe16({reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}, at));
+  }
 
   static Status Error(size_t at, const std::string& what) {
     return Status::InvalidArgument("array text: at offset " + std::to_string(at) + ": " + what);
@@ -114,7 +118,7 @@ class Decoder {
       if (len < 0 || static_cast<size_t>(len) > end - pos - 3)
         return Error(pos, "element " + std::to_string(i + 1) + " runs past its list");
       const size_t at = pos + 3;
-      const std::string_view content = std::string_view(bytes_).substr(at, static_cast<size_t>(len));
+      const std::string_view content = bytes_.substr(at, static_cast<size_t>(len));
       Value v;
       VADREL_RETURN_IF_ERROR(Element(letter, at, content, depth, &v));
       out->push_back(std::move(v));
@@ -174,7 +178,7 @@ class Decoder {
     return {kDigits[b >> 4], kDigits[b & 15]};
   }
 
-  std::string bytes_;
+  std::string_view bytes_;
 };
 
 }  // namespace
@@ -200,7 +204,8 @@ Status DecodeArrayText(std::string_view text, std::vector<Value>* out) {
     return Status::Ok();
   }
   std::vector<Value> items;
-  VADREL_RETURN_IF_ERROR(Decoder(Utf8ToCp1252(text)).Decode(&items));
+  const std::string bytes = Utf8ToCp1252(text);
+  VADREL_RETURN_IF_ERROR(Decoder(bytes).Decode(&items));
   *out = std::move(items);
   return Status::Ok();
 }
