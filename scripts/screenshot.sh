@@ -4,11 +4,13 @@
 # The program starts in a scratch program folder on Qt's offscreen screen.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-out="$(cd "$(dirname "${1:-screenshots}/.")" && pwd)/$(basename "${1:-screenshots}")"
+# The folder is made first, so its absolute name can be taken from inside it
+# (a relative name is relative to where the script was started).
+mkdir -p -- "${1:-screenshots}"
+out="$(cd -- "${1:-screenshots}" && pwd)"
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh" "$top/build" -DVADREL_WERROR=OFF
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$out"
 (cd "$home" && QT_QPA_PLATFORM=offscreen VADREL_SCREENSHOTS="$out" "$top/build/ui/vadrel")
 ls "$out"/main-window-*.png
