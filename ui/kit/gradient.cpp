@@ -9,6 +9,7 @@
 #include <QRect>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -76,7 +77,9 @@ class Reader {
       pos_ = start;
       return std::nullopt;
     }
-    return std::stod(std::string(text_.substr(start, pos_ - start)));
+    // strtod neither throws nor fails: a figure too large comes back as
+    // HUGE_VAL, which no band accepts (stod would end the program).
+    return std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
   }
   // Digits only, within [0, max].
   std::optional<unsigned long> Whole(unsigned long max) {
