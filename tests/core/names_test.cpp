@@ -1,7 +1,7 @@
 // The name constants against what they name: every field and alias
 // constant is in the table catalogue, spelled as stored; every value
-// constant is a value that the program, a sale case or a calculation
-// declares.
+// constant is a value that the program, a sale case, a fee screen or a
+// calculation declares, or the stem of such values.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,11 @@
 #include <string>
 
 #include "app/program/program.h"
+#include "app/fees/ags_fees.h"
+#include "app/fees/edomex_duties.h"
+#include "app/fees/edomex_fees.h"
+#include "app/fees/fee_screen.h"
+#include "app/sale/deductions.h"
 #include "app/sale/sale_cases.h"
 #include "app/tax/art154_sheet.h"
 #include "core/base/memory_file_system.h"
@@ -49,32 +54,44 @@ TEST(NamesTest, EveryValueConstantIsDeclaredByTheProgram) {
   MemoryFileSystem fs;
   testing::ScriptedUi ui;
   app::Program program(fs, ui);
-  for (const char* code : {"SoloTerrenoSin", "SoloTerrenoCon", "SoloConstruccionSin", "SoloConstruccionCon",
-                           "TerrConstMisma8020Sin", "TerrConstMisma8020Con", "TerrConstMismaSin",
-                           "TerrConstMismaCon", "TerrConstSin", "TerrConstCon"}) {
-    const app::SaleCaseKind* kind = app::FindSaleCase(code);
-    if (kind == nullptr) continue;
-    const app::SaleCase::Spec spec = kind->spec(code);
-    for (const auto& [name, value] : spec.values) declared.insert(name);
-    for (const auto& [full, cut] : spec.cut_pairs) {
+  for (const app::SaleCaseDescription& sale_case : app::SaleCaseTable()) {
+    for (const auto& [name, value] : app::CommonSaleValues(sale_case.code, sale_case.land_only())) {
+      declared.insert(name);
+    }
+    for (const auto& [name, value] : sale_case.values()) declared.insert(name);
+    for (const auto& [full, cut] : app::CommonCutPairs()) {
       declared.insert(full);
       declared.insert(cut);
     }
-    for (auto declare : spec.declare_extra) declare(program);
+    for (const auto& [full, cut] : sale_case.cut_pairs()) {
+      declared.insert(full);
+      declared.insert(cut);
+    }
+    for (app::DeductionFamily family : sale_case.families) app::DeclareDeductionValues(program, family);
   }
   for (const std::string& name : program.values.Names()) declared.insert(name);
   for (const char* name : app::kArt154Values) declared.insert(name);
+  for (const app::FeeScreenSpec* screen : {&app::AgsFeeScreen(), &app::EdomexFeeScreen(), &app::EdomexDutyScreen()}) {
+    for (const auto& [name, value] : app::OpeningValues(*screen)) declared.insert(name);
+  }
   // The working values of the late-payment and appraisal screens and the
   // results their calculations and the factor look-ups set.
   for (const char* name : {"WNCANTIDAD", "WDFINI", "WDFFIN", "WNFACT", "WNCANACT", "WNINTERES", "WVAR1", "WVAR2",
                            "WM_NTABISR", "WM_NTABAJUSTE",
-                           // the land price of the separate-dates cases, which the exemption
-                           // check and the declaration files read before those cases exist
-                           "WM_NPRECITERRENOVENTA"}) {
+                           // the surface dialog's cost and price of an exempt home, and the
+                           // joint gain a year that lives only while a combined sheet is built
+                           "WNCOMPRA", "WNVENTA", "WM_NAUTILIDADANIO"}) {
     declared.insert(name);
   }
+  // A stem the program builds names from ("WNART" + "71") stands for the
+  // declared names it begins.
+  auto declared_or_stem = [&declared](const std::string& name) {
+    if (declared.count(name)) return true;
+    auto next = declared.lower_bound(name);
+    return next != declared.end() && next->compare(0, name.size(), name) == 0;
+  };
   for (const char* name : names::kAllValueNames) {
-    EXPECT_TRUE(declared.count(name)) << name << " is declared by nothing the program runs";
+    EXPECT_TRUE(declared_or_stem(name)) << name << " is declared by nothing the program runs";
   }
 }
 

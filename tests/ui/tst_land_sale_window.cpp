@@ -44,6 +44,7 @@
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
 #include "modal_driver.h"
+#include "sale_window_driver.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "ui/shell/bitmaps.h"

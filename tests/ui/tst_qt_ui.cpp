@@ -425,7 +425,7 @@ void TstQtUi::showSheetWaitsForPreviewToClose() {
     preview->reject();
   });
   QtUi ui(window_.get());
-  vadrel::Sheet sheet{"Lic. Notario", {"CALCULO DE ISR", "", "Precio de venta $   1,000,000.00"}};
+  vadrel::Sheet sheet{"Lic. Notario", "", {"CALCULO DE ISR", "", "Precio de venta $   1,000,000.00"}};
   ui.ShowSheet(sheet);
   QVERIFY(shown);
   QCOMPARE(parent, window_.get());
