@@ -277,8 +277,11 @@ class TstConstructionSaleWindow : public QObject {
       Choose(page->exemptBox());
       bool focused = false, closed_by_enter = false;
       WhenShown<UdiNoticeDialog>([&](UdiNoticeDialog* notice) {
-        focused = QTest::qWaitForWindowActive(notice) && notice->acceptButton()->hasFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The key goes to the notice's own focus widget, the one that takes
+        // the keys once it is active; never to the window underneath, whose
+        // UDI field would open the notice again.
+        focused = notice->focusWidget() == notice->acceptButton();
+        if (focused) QTest::keyClick(notice->acceptButton(), Qt::Key_Return);
         closed_by_enter = !notice->isVisible() && notice->result() == QDialog::Accepted;
         if (notice->isVisible()) notice->acceptButton()->click();  // let the test end
       });

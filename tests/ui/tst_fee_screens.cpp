@@ -273,7 +273,9 @@ class TstFeeScreens : public QObject {
     // An other concept's text; a negative amount is refused.
     Activate(screen.get());
     TypeAndLeave(screen->field("WCOTROCONC1"), "Gastos de gestoria");
-    QCOMPARE(program_->values.GetText("WCOTROCONC1"), std::string("Gastos de gestoria"));
+    // kept at the width the value was declared with, as typed into a fixed-width field
+    const std::string other = program_->values.GetText("WCOTROCONC1");
+    QCOMPARE(other.substr(0, other.find_last_not_of(' ') + 1), std::string("Gastos de gestoria"));
     TypeAndLeave(screen->field("WNOTROCONC1"), "-5");
     QCOMPARE(program_->values.GetNumber("WNOTROCONC1"), 0.0);
 

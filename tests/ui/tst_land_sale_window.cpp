@@ -140,6 +140,15 @@ class TstLandSaleWindow : public QObject {
     QString name;
     double share, deductions, gain, tax, state;
   };
+  // The names of the buyers in AuxAdq.
+  QStringList Buyers() {
+    QStringList out;
+    xbase::Table& t = *program_->tables.Get("AuxAdq");
+    for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip(1))
+      out << QString::fromStdString(t.GetString("Nombre"));
+    t.GoTop();
+    return out;
+  }
   std::vector<SellerResult> Sellers() {
     std::vector<SellerResult> out;
     xbase::Table& t = *program_->tables.Get("AuxVen");
@@ -585,7 +594,7 @@ class TstLandSaleWindow : public QObject {
       QCOMPARE(window->folder()->currentWidget(), page);
       ClickCell(page->grid(), 0, 2);
       QCOMPARE(Cell(page->grid(), 0, 1), QStringLiteral("100.0000%"));
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       sellers = Sellers();
     }));
     QCOMPARE(sellers.size(), size_t(1));
@@ -603,7 +612,7 @@ class TstLandSaleWindow : public QObject {
       TypeGenerales(window, "100000", "125000");
       TypeAndLeave(PageOf<LandGeneralPage>(window, "Generales")->deedNumberField(), "4521");
       TypeTwoSellers(window);
-      QVERIFY(Calculate(window).shown);
+      QVERIFY(Calculate(window).preview);
       BuyersPage* buyers = window->buyersPage();
       TypeAndLeave(buyers->countField(), "2");
       TypeInCell(buyers->grid(), 0, 1, "Carmen");
@@ -644,7 +653,7 @@ class TstLandSaleWindow : public QObject {
           QTest::mouseClick(general->nextButton(), Qt::LeftButton);
           QCOMPARE(window->folder()->currentWidget(), page);
           ClickCell(page->grid(), 0, 3);
-          QVERIFY(Calculate(window).shown);
+          QVERIFY(Calculate(window).preview);
           sellers = Sellers();
           buyers_kept = Buyers();
         });
