@@ -212,6 +212,13 @@ class RecordReader {
 Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore& store,
                       std::string_view prefix) {
   std::string bytes;
+  VADREL_RETURN_IF_ERROR(EncodeValueFile(path, store, prefix, &bytes));
+  return ReplaceFile(fs, path, bytes);
+}
+
+Status EncodeValueFile(const std::string& path, const ValueStore& store, std::string_view prefix,
+                       std::string* out) {
+  std::string bytes;
   const std::vector<std::string> names = store.Names(prefix);
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     const Value& value = *store.Find(*it);
@@ -227,7 +234,8 @@ Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore&
     }
   }
   bytes.push_back(kEndByte);
-  return ReplaceFile(fs, path, bytes);
+  *out = std::move(bytes);
+  return Status::Ok();
 }
 
 Status ReadValueFile(FileSystem& fs, const std::string& path, std::vector<ValueRecord>* records) {

@@ -37,6 +37,12 @@ using ValueRecord = std::pair<std::string, Value>;
 Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore& store,
                       std::string_view prefix);
 
+// The bytes WriteValueFile would write, for a caller that replaces the
+// value file together with other files; path only names the file in the
+// same refusals.
+Status EncodeValueFile(const std::string& path, const ValueStore& store, std::string_view prefix,
+                       std::string* bytes);
+
 // Reads every record of the file at path (found without regard to the case
 // of its name), in file order, into *records, replacing its contents. Text
 // is converted from Windows-1252 to UTF-8; a date-with-time record (type
