@@ -95,6 +95,7 @@ std::string ConstructionSaleTitle(const std::string& code) {
 bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   store::ValueStore& v = program.values;
   const bool with_deductions = code == kSoloConstruccionCon;
+  ValuesBefore before(v);
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber("WM_NCCTOACTCONST_1538", 0);
@@ -179,11 +180,13 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   // 15. The home proportion is now inside the amounts.
   if (home && !v.GetLogical("WM_LCALCAS")) v.SetLogical("WM_LCALCAS", true);
 
-  // 16. The sheet.
-  if (with_deductions) {
-    IMPRIMECALCULOCONSTRUCCIONCON(program);
-  } else {
-    IMPRIMECALCULOCONSTRUCCIONSIN(program);
+  // 16. The sheet; one whose figures do not fit refuses the calculation.
+  const bool shown =
+      with_deductions ? IMPRIMECALCULOCONSTRUCCIONCON(program) : IMPRIMECALCULOCONSTRUCCIONSIN(program);
+  if (!shown) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+    return false;
   }
 
   // 17. Calculated; the non-taxed percentage is now inside the amounts.

@@ -58,6 +58,7 @@ std::string LandSaleTitle(const std::string& code) {
 bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   store::ValueStore& v = program.values;
   const bool with_deductions = code == kSoloTerrenoCon;
+  ValuesBefore before(v);
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber("WM_NCTOACTTERR_1534", 0);
@@ -117,11 +118,12 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   shares.consideration = v.GetNumber("WM_NDIF") != 0 ? v.GetNumber("WM_NCONSUP") : price;
   ShareAmongSellers(program, shares);
 
-  // 13. The sheet.
-  if (with_deductions) {
-    IMPRIMECALCULOTERRENOCON(program);
-  } else {
-    IMPRIMECALCULOTERRENOSIN(program);
+  // 13. The sheet; one whose figures do not fit refuses the calculation.
+  const bool shown = with_deductions ? IMPRIMECALCULOTERRENOCON(program) : IMPRIMECALCULOTERRENOSIN(program);
+  if (!shown) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+    return false;
   }
 
   // 14. Calculated; the non-taxed percentage is now inside the amounts.

@@ -4,6 +4,7 @@
 
 #include "enajena/sale_sheet.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -300,9 +301,45 @@ Sheet LandSheet(Program& program, bool with_deductions) {
   return sheet;
 }
 
-void IMPRIMECALCULOTERRENOSIN(Program& program) { program.ui.ShowSheet(LandSheet(program, false)); }
+Status CheckSheetFigures(const Sheet& sheet) {
+  for (size_t i = 0; i < sheet.lines.size(); ++i) {
+    const std::string& line = sheet.lines[i];
+    const size_t stars = line.find('*');
+    if (stars == std::string::npos) continue;
+    // The label is the text before the first figure of the line; the rows
+    // of the sellers' tables begin with the seller's number instead.
+    const std::string before = line.substr(0, stars);
+    const size_t figure = before.find_first_of("$-0123456789");
+    std::string label = before.substr(0, figure);
+    const size_t end = label.find_last_not_of(" .:");
+    label = end == std::string::npos ? "" : label.substr(0, end + 1);
+    std::string what;
+    if (!label.empty()) {
+      what = "el importe de \"" + Trim(label) + "\"";
+    } else if (figure != std::string::npos && std::isdigit(static_cast<unsigned char>(before[figure]))) {
+      what = "un importe del enajenante " + before.substr(figure, before.find(' ', figure) - figure);
+    } else {
+      what = "un total";
+    }
+    return Status::InvalidArgument("El calculo no puede mostrarse: " + what + " (linea " + std::to_string(i + 1) +
+                                   " de la hoja) es mayor que lo que su formato puede mostrar");
+  }
+  return Status::Ok();
+}
 
-void IMPRIMECALCULOTERRENOCON(Program& program) { program.ui.ShowSheet(LandSheet(program, true)); }
+bool ShowSaleSheet(Program& program, const Sheet& sheet) {
+  const Status st = CheckSheetFigures(sheet);
+  if (!st.ok()) {
+    program.ui.Stop(st.message());
+    return false;
+  }
+  program.ui.ShowSheet(sheet);
+  return true;
+}
+
+bool IMPRIMECALCULOTERRENOSIN(Program& program) { return ShowSaleSheet(program, LandSheet(program, false)); }
+
+bool IMPRIMECALCULOTERRENOCON(Program& program) { return ShowSaleSheet(program, LandSheet(program, true)); }
 
 Sheet ConstructionSheet(Program& program, bool with_deductions) {
   Sheet sheet;
@@ -313,8 +350,12 @@ Sheet ConstructionSheet(Program& program, bool with_deductions) {
   return sheet;
 }
 
-void IMPRIMECALCULOCONSTRUCCIONSIN(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, false)); }
+bool IMPRIMECALCULOCONSTRUCCIONSIN(Program& program) {
+  return ShowSaleSheet(program, ConstructionSheet(program, false));
+}
 
-void IMPRIMECALCULOCONSTRUCCIONCON(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, true)); }
+bool IMPRIMECALCULOCONSTRUCCIONCON(Program& program) {
+  return ShowSaleSheet(program, ConstructionSheet(program, true));
+}
 
 }  // namespace vadrel::app

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "base/ui.h"
 #include "enajena/deductions.h"
 #include "vadrel/program.h"
@@ -47,16 +48,29 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
 // when with_deductions, and the result block.
 Sheet LandSheet(Program& program, bool with_deductions);
 
-// Build the land-only sheet and show it in the preview.
-void IMPRIMECALCULOTERRENOSIN(Program& program);
-void IMPRIMECALCULOTERRENOCON(Program& program);
+// A figure too big for its picture comes out as a row of '*' (see
+// FormatPicture), which would print a sheet of wrong figures. The first such
+// figure refuses the sheet: InvalidArgument with a message for the user
+// that names the amount by the label of its line (or the seller of a table
+// row) and the line's number.
+Status CheckSheetFigures(const Sheet& sheet);
+
+// Shows the sheet in the preview when every figure fits; otherwise a stop
+// box with the reason, and false.
+bool ShowSaleSheet(Program& program, const Sheet& sheet);
+
+// Build the land-only sheet and show it in the preview; false (after a stop
+// box) when a figure does not fit the sheet.
+bool IMPRIMECALCULOTERRENOSIN(Program& program);
+bool IMPRIMECALCULOTERRENOCON(Program& program);
 
 // The construction-only sheet: its head ("sin" or "con" form), the
 // construction deductions when with_deductions, and the result block.
 Sheet ConstructionSheet(Program& program, bool with_deductions);
 
-// Build the construction-only sheet and show it in the preview.
-void IMPRIMECALCULOCONSTRUCCIONSIN(Program& program);
-void IMPRIMECALCULOCONSTRUCCIONCON(Program& program);
+// Build the construction-only sheet and show it in the preview; false
+// (after a stop box) when a figure does not fit the sheet.
+bool IMPRIMECALCULOCONSTRUCCIONSIN(Program& program);
+bool IMPRIMECALCULOCONSTRUCCIONCON(Program& program);
 
 }  // namespace vadrel::app

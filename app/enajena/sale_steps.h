@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/date.h"
@@ -20,6 +21,22 @@ namespace vadrel::app {
 // before saving, and discarded when the window closes.
 SaleCase::Spec MakeSaleSpec(const std::string& code, bool land_only, std::vector<ValueDecl> own_values,
                             std::vector<CutPair> own_cut_pairs, DeductionFamily family);
+
+// The named values as they stood when a calculation began, to put back
+// when it is refused after it began changing them (a sheet whose figures
+// do not fit): the screen then shows what was typed, not half a
+// calculation, and the non-taxed percentage is not taken off twice.
+class ValuesBefore {
+ public:
+  explicit ValuesBefore(store::ValueStore& values);
+  // Every value as it was (values made since are released), and
+  // WLYACALCULADO false: a refused calculation leaves nothing to save.
+  void Refuse();
+
+ private:
+  store::ValueStore& values_;
+  std::vector<std::pair<std::string, store::Value>> saved_;
+};
 
 // Sets the family's ten updated expense amounts back to 0, those the case
 // holds (a case without deductions is not given them).
