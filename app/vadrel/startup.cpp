@@ -81,7 +81,10 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   program.working_folder = JoinPath(program_folder, "datos");
   store::DeclareProgramValues(program.values);
 
-  Status st = PrepareStartupRecord(program);
+  // A table the program cannot read is refused before anything is written.
+  Status st = CheckCatalogTables(program);
+  if (!st.ok()) return Fail(program, st);
+  st = PrepareStartupRecord(program);
   if (st.ok()) st = program.fs.CreateDir(program.working_folder);
   if (!st.ok()) return Fail(program, st);
   program.tables.set_default_folder(program.working_folder);

@@ -126,6 +126,22 @@ TEST_F(CliStoreTest, ImportRefusesEveryCellItCannotStoreExactly) {
   EXPECT_EQ("NUMERO,NOMBRE,VIGENCIA,RENGS\n,Año € Ñandú,,\n", Dump("Tablas"));
 }
 
+TEST_F(CliStoreTest, EveryCommandThatStartsTheProgramRefusesATableWithoutAField) {
+  std::string out;
+  ASSERT_EQ(0, Cli("init", &out)) << out;
+  std::string bytes = testing::ReadFileBytes(dir_.File("datos/Params.dbf"));
+  const size_t at = bytes.find(std::string("NOMBRE\0", 7));
+  ASSERT_NE(std::string::npos, at);
+  bytes[at + 5] = 'X';
+  WriteFileBytes(dir_.File("datos/Params.dbf"), bytes);
+  const std::string stop =
+      "[stop] La tabla Params (" + dir_.File("datos/Params.dbf") + ") no tiene el campo Nombre, que el programa lee\n";
+  for (const char* command : {"init", "dump Params", "reindex", "isr154 3000.00 15/06/2012", "calc X.MEC"}) {
+    EXPECT_EQ(1, Cli(command, &out)) << command;
+    EXPECT_EQ(stop, out) << command;
+  }
+}
+
 TEST_F(CliStoreTest, ReindexPrintsItsStatus) {
   std::string out;
   WriteFileBytes(dir_.File("rows.csv"), "Numero,LInf\n2,0.01\n1,5952.85\n");

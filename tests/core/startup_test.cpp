@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
 #include "errores/error_messages.h"
 #include "procgral/open_tables.h"
 #include "procgral/reindex.h"
@@ -146,6 +150,82 @@ TEST_F(StartupTest, SecondCopyEndsWithTheCodeOneBoxAndSparesTheFirst) {
   EXPECT_EQ(1u, first->tables.Get("F15CAgs")->RecCount());
   ASSERT_TRUE(first->tables.Get("F15CAgs")->GoTop().ok());
   EXPECT_FALSE(first->tables.Get("F15CAgs")->Eof());
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> AllFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = vadrel::testing::ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+// Renames a field in a table's header, as another program might have.
+void RenameField(const std::string& path, const std::string& from, const std::string& to) {
+  std::string bytes = vadrel::testing::ReadFileBytes(path);
+  const size_t at = bytes.find(from + std::string(1, '\0'));
+  ASSERT_NE(std::string::npos, at);
+  ASSERT_EQ(0u, (at - 32) % 32) << "not a field descriptor";
+  bytes.replace(at, to.size(), to);
+  vadrel::testing::WriteFileBytes(path, bytes);
+}
+
+TEST_F(StartupTest, ATableWithoutAFieldItReadsIsRefusedBeforeAnythingIsWritten) {
+  Start(ui_)->tables.CloseAll();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string stop;
+  };
+  const Case cases[] = {
+      {"Nombre of Params renamed", [&] { RenameField(Data("Params.dbf"), "NOMBRE", "NOMBRX"); },
+       "La tabla Params (" + Data("Params.dbf") + ") no tiene el campo Nombre, que el programa lee"},
+      {"UrlActua of the startup record renamed", [&] { RenameField(dir_.File("INICIA.DBF"), "URLACTUA", "URLACTUX"); },
+       "La tabla Inicia (" + dir_.File("INICIA.DBF") + ") no tiene el campo UrlActua, que el programa lee"},
+      {"Zona of SalMin made a text",
+       [&] {
+         ASSERT_TRUE(Table::Create(*FileSystem::Default(), Data("SalMin.dbf"),
+                                   {{"Vigencia", 'D', 8, 0}, {"A", 'N', 6, 2}, {"B", 'N', 6, 2}, {"C", 'N', 6, 2},
+                                    {"Zona", 'C', 1, 0}})
+                         .ok());
+       },
+       "La tabla SalMin (" + Data("SalMin.dbf") + "): el campo Zona es de tipo texto y el programa lo lee como numero"},
+  };
+  const auto laid_out = AllFiles(dir_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [path, bytes] : laid_out) vadrel::testing::WriteFileBytes(path, bytes);
+    c.change();
+    const auto before = AllFiles(dir_.path());
+    ScriptedUi ui;
+    auto program = Start(ui, false);
+    ASSERT_EQ(1u, ui.events.size());
+    EXPECT_EQ((ScriptedUi::Event{"stop", c.stop, ""}), ui.events[0]);
+    EXPECT_TRUE(program->tables.Aliases().empty());
+    EXPECT_EQ(before, AllFiles(dir_.path()));
+  }
+  // Wider or narrower fields of the same kind are read as they are.
+  for (const auto& [path, bytes] : laid_out) vadrel::testing::WriteFileBytes(path, bytes);
+  ASSERT_TRUE(Table::Create(*FileSystem::Default(), Data("SalMin.dbf"),
+                            {{"Vigencia", 'D', 8, 0}, {"A", 'N', 8, 2}, {"B", 'N', 6, 2}, {"C", 'N', 6, 2},
+                             {"Zona", 'N', 2, 0}, {"Nota", 'C', 10, 0}})
+                  .ok());
+  ScriptedUi ui;
+  Start(ui, true);
+}
+
+TEST_F(StartupTest, ATableReplacedWhileRunningIsNamedWhenTheSetIsOpenedAgain) {
+  auto program = Start(ui_);
+  ASSERT_TRUE(program->tables.CloseAll().ok());
+  RenameField(Data("Con_Tab.dbf"), "CUOTA", "CUOTAS");
+  ui_.events.clear();
+  EXPECT_FALSE(ABREARCHIVOS(*program));
+  ASSERT_EQ(2u, ui_.events.size());
+  EXPECT_EQ((ScriptedUi::Event{"stop",
+                               "La tabla Con_Tab (" + Data("Con_Tab.dbf") + ") no tiene el campo Cuota, que el programa lee",
+                               ""}),
+            ui_.events[1]);
 }
 
 TEST_F(StartupTest, MissingOrDamagedIndexIsRebuiltOnOpen) {
