@@ -4,6 +4,7 @@
 
 #include "tablas/minimum_wage.h"
 
+#include "tablas/table_undo.h"
 #include "xbase/table.h"
 
 namespace vadrel::app {
@@ -47,13 +48,19 @@ Status MinimumWage::Store(Program& program) const {
     if (!(wage >= 0 && wage <= kMaxWage)) return Status::InvalidArgument("Salario fuera de rango");
   }
   if (zona < 0 || zona > 9) return Status::InvalidArgument("Zona fuera de rango");
+  // A write that fails puts the record back as it was.
+  TableUndo undo(*t);
+  undo.KeepCurrent();
   Status st = t->PutNumber("A", a);
   if (st.ok()) st = t->PutNumber("B", b);
   if (st.ok()) st = t->PutNumber("C", c);
   if (st.ok()) st = t->PutNumber("Zona", zona);
   if (st.ok()) st = t->Commit();
-  Status unlocked = t->UnlockAll();
-  return st.ok() ? unlocked : st;
+  if (st.ok()) st = t->UnlockAll();
+  if (st.ok()) return st;
+  const Status undone = undo.Undo();
+  if (!undone.ok()) return Status::IOError(st.message() + "; el registro pudo quedar a medio cambiar: " + undone.message());
+  return st;
 }
 
 double CARGASALARIODEF(Program& program) { return MinimumWage::Load(program).ZoneWage(); }

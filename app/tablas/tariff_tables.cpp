@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "errores/error_messages.h"
 #include "procgral/open_tables.h"
+#include "tablas/table_undo.h"
 #include "xbase/table.h"
 
 namespace vadrel::app {
@@ -258,27 +259,52 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
     return false;
   }
   uint32_t recno = buffer.recno;
+  // The header record is written whole or put back: a failed write never
+  // leaves a blank or half-written header behind.
+  TableUndo undo(*t);
+  Status st;
   if (mode == EditMode::kAlta) {
     if (NumberInUse(buffer.numero)) {
       ERRORADMI(program_.ui, 7);
       return false;
     }
-    if (!Retry([&] { return t->Append(); })) return false;
-    recno = t->RecNo();
-  } else if (!t->GoTo(recno).ok()) {
+    undo.BeforeAppend();
+    st = RetryStatus([&] { return t->Append(); });
+    if (st.ok()) undo.Appended(recno = t->RecNo());
+  } else {
+    st = t->GoTo(recno);
+    if (st.ok() && t->Eof()) st = Status::NotFound(t->path() + ": no record " + std::to_string(recno));
+    if (st.ok()) undo.KeepCurrent();
+  }
+  if (st.ok()) st = t->PutNumber("Numero", buffer.numero);
+  if (st.ok()) st = t->PutString("Nombre", buffer.nombre);
+  if (st.ok()) st = t->PutDate("Vigencia", buffer.vigencia);
+  if (st.ok()) st = t->PutNumber("Rengs", buffer.rengs);
+  if (st.ok()) st = t->Commit();
+  if (st.ok()) st = t->UnlockRecord(recno);
+  if (st.ok()) st = r->Commit();
+  if (st.ok()) st = r->UnlockAll();
+  if (!st.ok()) {
+    Refuse("No se pudo grabar la tabla: ", st, undo);
     return false;
   }
-  t->PutNumber("Numero", buffer.numero);
-  t->PutString("Nombre", buffer.nombre);
-  t->PutDate("Vigencia", buffer.vigencia);
-  t->PutNumber("Rengs", buffer.rengs);
-  const bool saved = t->Commit().ok();
-  t->UnlockRecord(recno);
-  r->Commit();
-  r->UnlockAll();
-  if (!saved) return false;
   if (mode == EditMode::kAlta) program_.ui.Info("Alta Efectuada");
   return true;
+}
+
+void TariffTables::Refuse(const std::string& what, const Status& why, TableUndo& undo) {
+  const Status undone = undo.Undo();
+  std::string text = what + why.message();
+  if (!undone.ok()) text += "; la tabla pudo quedar a medio cambiar: " + undone.message();
+  program_.ui.Stop(text);
+}
+
+Status TariffTables::RetryStatus(const std::function<Status()>& op) {
+  for (int refusals = 1;; ++refusals) {
+    Status st = op();
+    // Only another user's lock is waited for; any other failure is final.
+    if (st.ok() || !st.IsBusy() || !wait_(refusals)) return st;
+  }
 }
 
 void TariffTables::CancelEdit(EditMode mode, const TableHeader& buffer) {
@@ -291,13 +317,36 @@ bool TariffTables::Delete(const TableHeader& buffer) {
   xbase::Table* r = rows();
   if (t == nullptr || r == nullptr) return false;
   if (!program_.ui.YesNo("¿Desea borrar el registro?")) return false;
-  RemoveRows(buffer.numero, 0);
-  if (buffer.recno != 0 && Retry([&] { return t->LockRecord(buffer.recno); })) {
-    if (t->GoTo(buffer.recno).ok()) t->Delete();
-    t->Commit();
-    t->UnlockRecord(buffer.recno);
+  // The rows and the header go together or not at all: a failed delete
+  // recalls whatever it had deleted.
+  TableUndo rows_undo(*r), header_undo(*t);
+  Status st;
+  for (uint32_t recno : RowsOf(buffer.numero)) {
+    st = RetryStatus([&] { return r->LockRecord(recno); });
+    if (st.ok()) st = r->GoTo(recno);
+    if (st.ok()) rows_undo.KeepCurrent();
+    if (st.ok()) st = r->Delete();
+    if (st.ok()) st = r->Commit();
+    if (st.ok()) st = r->UnlockRecord(recno);
+    if (!st.ok()) break;
   }
-  r->Commit();
+  if (st.ok() && buffer.recno != 0) {
+    st = RetryStatus([&] { return t->LockRecord(buffer.recno); });
+    if (st.ok()) st = t->GoTo(buffer.recno);
+    if (st.ok() && !t->Eof()) {
+      header_undo.KeepCurrent();
+      st = t->Delete();
+    }
+    if (st.ok()) st = t->Commit();
+    if (st.ok()) st = t->UnlockRecord(buffer.recno);
+  }
+  if (!st.ok()) {
+    const Status header_undone = header_undo.Undo();
+    Refuse("No se pudo borrar la tabla: ", st, rows_undo);
+    if (!header_undone.ok()) program_.ui.Stop("La tabla pudo quedar a medio borrar: " + header_undone.message());
+    t->GoTop();
+    return false;
+  }
   t->GoTop();
   return true;
 }

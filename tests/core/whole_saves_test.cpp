@@ -1,16 +1,22 @@
 // Saves whole or not at all: each save is run with its first, second, ...
 // write, sync or rename failing until it runs through. After a failure every
-// file it touches holds exactly its old contents, no temporary is left and
-// the user was told why; after the run that succeeds every file is new.
+// file it touches holds exactly its old contents (a reference table: its old
+// records, in every order), no temporary is left and the user was told why;
+// after the run that succeeds every file is new.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "enajena/declaration_files.h"
 #include "faulty_fs.h"
 #include "procgral/calc_files.h"
+#include "tablas/index_table.h"
+#include "tablas/minimum_wage.h"
+#include "tablas/tariff_tables.h"
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "vadrel/startup.h"
@@ -162,6 +168,189 @@ TEST_F(WholeSavesTest, TheDeclarationFilesAreBothNewOrBothOld) {
               return GENDECLARANOT(*program_, dir_.path(), "");
             },
             "No se pudieron generar los archivos: ");
+}
+
+// What a reference table holds: its visible records in record order and in
+// the order of each tag, every record as its stored fields. An index that
+// disagrees with its table shows as a difference between the orders.
+using TableView = std::vector<std::vector<std::string>>;
+
+TableView View(const std::string& path) {
+  std::unique_ptr<xbase::Table> t;
+  EXPECT_TRUE(xbase::Table::Open(*FileSystem::Default(), path, xbase::ShareMode::kShared, &t).ok()) << path;
+  if (!t) return {};
+  const Status attached = t->AttachIndex();
+  EXPECT_TRUE(attached.ok() || attached.IsNotFound()) << attached.ToString();
+  TableView view;
+  for (int order = 0; order <= t->TagCount(); ++order) {
+    EXPECT_TRUE(t->SetOrder(order).ok());
+    std::vector<std::string> records;
+    for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1)) {
+      std::string record;
+      for (const xbase::FieldDef& f : t->fields()) record += t->GetRaw(f.name) + "|";
+      records.push_back(record);
+    }
+    if (order > 0) std::sort(records.begin(), records.end());  // the same set in every order
+    view.push_back(records);
+  }
+  return view;
+}
+
+// Reference-table edits run on a fresh copy of a folder holding two tariff
+// tables, two INPC years and the wages, with the n-th write, sync or rename
+// failing; the tables they touch are then compared with their old and new
+// contents.
+class ReferenceEditsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScriptedUi ui;
+    Program program(*FileSystem::Default(), ui);
+    ASSERT_TRUE(StartProgram(program, template_.path()));
+    TariffTables ops(program, TariffFamily());
+    ops.UseNumberOrder();
+    for (int number : {1, 2}) {
+      ASSERT_TRUE(ops.MakeRows(number + 1, number));
+      double limit = 0;
+      for (uint32_t recno : ops.RowsOf(number)) {
+        ASSERT_TRUE(ops.rows()->GoTo(recno).ok());
+        ASSERT_TRUE(ops.rows()->PutNumber("LInf", limit += 1000).ok());
+        ASSERT_TRUE(ops.rows()->Commit().ok());
+      }
+      ASSERT_TRUE(ops.Save(EditMode::kAlta, {number, "Tarifa " + std::to_string(number), Date::FromYmd(2010 + number, 1, 1),
+                                             number + 1, 0}));
+    }
+    ASSERT_TRUE(AGREGAREGINPC(program).ok());
+    ASSERT_TRUE(AGREGAREGINPC(program).ok());
+    ASSERT_TRUE((MinimumWage{59.82, 58.13, 56.70, 3}.Store(program)).ok());
+    ASSERT_TRUE(program.tables.CloseAll().ok());
+  }
+
+  std::map<std::string, TableView> Views(const std::string& folder) {
+    std::map<std::string, TableView> views;
+    for (const char* file : {"Tablas.dbf", "Con_Tab.dbf", "Tindices.dbf", "SalMin.dbf"})
+      views[file] = View(folder + "/datos/" + file);
+    return views;
+  }
+
+  struct Run {
+    bool done = false;    // what the edit returned
+    bool failed = false;  // the chosen step came
+    std::string step;
+    std::string told;  // the last stop box, or the returned failure
+    std::map<std::string, TableView> views;
+  };
+
+  using Edit = std::function<bool(Program&, ScriptedUi&, std::string* told)>;
+  using Prepare = std::function<void(Program&)>;
+
+  // The edit on a fresh copy with the n-th step failing (0: none); prepare
+  // runs before, with nothing failing.
+  Run RunEdit(int n, const Prepare& prepare, const Edit& edit) {
+    TempDir work;
+    std::filesystem::copy(template_.path(), work.path(), std::filesystem::copy_options::recursive |
+                                                             std::filesystem::copy_options::overwrite_existing);
+    FaultyFs fs;
+    ScriptedUi ui;
+    Run run;
+    {
+      Program program(fs, ui);
+      EXPECT_TRUE(StartProgram(program, work.path()));
+      if (prepare) prepare(program);
+      ui.events.clear();
+      fs.FailAt(n);
+      run.done = edit(program, ui, &run.told);
+      run.failed = fs.failed();
+      run.step = fs.failed_step();
+      fs.FailAt(0);
+      for (const auto& e : ui.events) {
+        if (e.kind == "stop") run.told = e.text;
+      }
+      EXPECT_TRUE(program.tables.CloseAll().ok());
+    }
+    run.views = Views(work.path());
+    return run;
+  }
+
+  // Every failure leaves the old tables (as prepare left them) and is told;
+  // the run with no failure gives the new ones.
+  void FaultLoop(const Edit& edit, const Prepare& prepare = nullptr) {
+    const auto old_views = RunEdit(0, prepare, [](Program&, ScriptedUi&, std::string*) { return true; }).views;
+    const Run clean = RunEdit(0, prepare, edit);
+    ASSERT_TRUE(clean.done);
+    ASSERT_NE(old_views, clean.views);
+    int n = 1;
+    for (;; ++n) {
+      ASSERT_LT(n, 200) << "never succeeded";
+      const Run run = RunEdit(n, prepare, edit);
+      if (!run.failed) {
+        EXPECT_TRUE(run.done);
+        EXPECT_EQ(clean.views, run.views);
+        break;
+      }
+      SCOPED_TRACE("step " + std::to_string(n) + ": " + run.step);
+      EXPECT_FALSE(run.done);
+      EXPECT_EQ(old_views, run.views);
+      EXPECT_NE(std::string::npos, run.told.find("injected failure")) << run.told;
+    }
+    EXPECT_GT(n, 2);  // more than one step was made to fail
+  }
+
+  TempDir template_;
+};
+
+TEST_F(ReferenceEditsTest, SavingANewTariffTable) {
+  FaultLoop(
+      [](Program& program, ScriptedUi& ui, std::string*) {
+        TariffTables ops(program, TariffFamily(), [](int) { return false; });
+        ops.UseNumberOrder();
+        const bool saved = ops.Save(EditMode::kAlta, {7, "Nueva", Date::FromYmd(2012, 1, 1), 2, 0});
+        // "Alta Efectuada" only after the table is on file.
+        EXPECT_EQ(saved, !ui.events.empty() && ui.events.back().text == "Alta Efectuada");
+        return saved;
+      },
+      [](Program& program) {  // the rows, made when the count was typed
+        TariffTables ops(program, TariffFamily());
+        ops.UseNumberOrder();
+        ASSERT_TRUE(ops.MakeRows(2, 7));
+      });
+}
+
+TEST_F(ReferenceEditsTest, SavingAnEditedTariffTable) {
+  FaultLoop([](Program& program, ScriptedUi&, std::string*) {
+    TariffTables ops(program, TariffFamily(), [](int) { return false; });
+    ops.UseNumberOrder();
+    if (!ops.Seek("2")) return false;
+    TableHeader buffer = ops.LoadCurrent();
+    buffer.nombre = "Tarifa corregida";
+    buffer.vigencia = Date::FromYmd(2009, 6, 30);  // moves in the Vigencia order too
+    return ops.Save(EditMode::kEdita, buffer);
+  });
+}
+
+TEST_F(ReferenceEditsTest, DeletingATariffTableWithItsRows) {
+  FaultLoop([](Program& program, ScriptedUi& ui, std::string*) {
+    TariffTables ops(program, TariffFamily(), [](int) { return false; });
+    ops.UseNumberOrder();
+    if (!ops.Seek("2")) return false;
+    ui.yes_no.push_back(true);
+    return ops.Delete(ops.LoadCurrent());
+  });
+}
+
+TEST_F(ReferenceEditsTest, AddingAnInpcYear) {
+  FaultLoop([](Program& program, ScriptedUi&, std::string* told) {
+    const Status st = AGREGAREGINPC(program);
+    *told = st.message();
+    return st.ok();
+  });
+}
+
+TEST_F(ReferenceEditsTest, StoringTheWages) {
+  FaultLoop([](Program& program, ScriptedUi&, std::string* told) {
+    const Status st = MinimumWage{62.33, 60.57, 59.08, 1}.Store(program);
+    *told = st.message();
+    return st.ok();
+  });
 }
 
 }  // namespace
