@@ -184,8 +184,7 @@ bool CALCULASOLOCONSTRUCCION(Program& program, const std::string& code) {
   const bool shown =
       with_deductions ? IMPRIMECALCULOCONSTRUCCIONCON(program) : IMPRIMECALCULOCONSTRUCCIONSIN(program);
   if (!shown) {
-    before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+    before.Refuse();  // the sheet left AuxVen on its first record
     return false;
   }
 

@@ -121,8 +121,7 @@ bool CALCULASOLOTERRENO(Program& program, const std::string& code) {
   // 13. The sheet; one whose figures do not fit refuses the calculation.
   const bool shown = with_deductions ? IMPRIMECALCULOTERRENOCON(program) : IMPRIMECALCULOTERRENOSIN(program);
   if (!shown) {
-    before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get("AuxVen")) sellers->GoTop();
+    before.Refuse();  // the sheet left AuxVen on its first record
     return false;
   }
 

@@ -286,6 +286,8 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
   if (st.ok()) st = r->UnlockAll();
   if (!st.ok()) {
     Refuse("No se pudo grabar la tabla: ", st, undo);
+    // The rows' locks go too; a failure of their writes was the one told.
+    static_cast<void>(r->UnlockAll());
     return false;
   }
   if (mode == EditMode::kAlta) program_.ui.Info("Alta Efectuada");
@@ -344,11 +346,10 @@ bool TariffTables::Delete(const TableHeader& buffer) {
     const Status header_undone = header_undo.Undo();
     Refuse("No se pudo borrar la tabla: ", st, rows_undo);
     if (!header_undone.ok()) program_.ui.Stop("La tabla pudo quedar a medio borrar: " + header_undone.message());
-    t->GoTop();
-    return false;
   }
-  t->GoTop();
-  return true;
+  // The list shows the first table again; where it stands changes nothing on file.
+  static_cast<void>(t->GoTop());
+  return st.ok();
 }
 
 Sheet TariffTables::Report() {
