@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
-#include "base/file_system.h"
-#include "base/status.h"
-#include "xbase/cdx_format.h"
-#include "xbase/key_expr.h"
-#include "xbase/table.h"
+#include "core/base/date.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/cdx_format.h"
+#include "core/xbase/key_expr.h"
+#include "core/xbase/table.h"
 
 namespace {
 

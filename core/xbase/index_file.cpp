@@ -2,7 +2,7 @@
 // shared-use protocol: shared lock to read, exclusive lock to write, and the
 // change counter to notice another program's writes.
 
-#include "xbase/index_file.h"
+#include "core/xbase/index_file.h"
 
 namespace vadrel::xbase {
 

@@ -2,13 +2,13 @@
 // navigation in record or index order, the record buffer, appends, deletes,
 // pack and zap, record locks, and copies between tables.
 
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "base/coding.h"
-#include "base/text.h"
+#include "core/base/coding.h"
+#include "core/base/text.h"
 
 namespace vadrel::xbase {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 
 namespace vadrel::testing {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 #include "faulty_fs.h"
 #include "test_util.h"
 

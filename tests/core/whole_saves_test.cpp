@@ -11,16 +11,16 @@
 #include <functional>
 #include <map>
 
-#include "enajena/declaration_files.h"
+#include "app/sale/declaration_files.h"
 #include "faulty_fs.h"
-#include "procgral/calc_files.h"
-#include "tablas/index_table.h"
-#include "tablas/minimum_wage.h"
-#include "tablas/tariff_tables.h"
+#include "app/saved/calc_files.h"
+#include "app/reference/inpc_table.h"
+#include "app/reference/minimum_wage.h"
+#include "app/reference/tariff_tables.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -121,10 +121,10 @@ TEST_F(WholeSavesTest, ASavedCalculationIsThreeNewFilesOrThreeOldOnes) {
   // The old save, and the new one under another name, give the bytes of each.
   Sale(1000, {"Antes Uno", "Antes Dos"}, {"Comprador Antes"});
   ui_.files.push_back(Out("caso1"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   Sale(2500000.5, {"Nuevo"}, {"Comprador Nuevo", "Otro Comprador"});
   ui_.files.push_back(Out("nuevo"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   const Files all = OutFiles();
   const Files old_files = {{"CASO1.MEC", all.at("CASO1.MEC")},
                            {"CASO1E.dbf", all.at("CASO1E.dbf")},
@@ -137,7 +137,7 @@ TEST_F(WholeSavesTest, ASavedCalculationIsThreeNewFilesOrThreeOldOnes) {
   FaultLoop(old_files, new_files,
             [&] {
               ui_.files.push_back(Out("caso1"));
-              return GRABACALCULO(*program_);
+              return SaveSaleCalculation(*program_);
             },
             "No se pudo grabar el calculo: ");
 }
@@ -145,12 +145,12 @@ TEST_F(WholeSavesTest, ASavedCalculationIsThreeNewFilesOrThreeOldOnes) {
 TEST_F(WholeSavesTest, AFirstSaveThatFailsLeavesNoFile) {
   Sale(1000, {"Uno"}, {"Dos"});
   ui_.files.push_back(Out("nuevo"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   const Files new_files = OutFiles();
   FaultLoop({}, new_files,
             [&] {
               ui_.files.push_back(Out("nuevo"));
-              return GRABACALCULO(*program_);
+              return SaveSaleCalculation(*program_);
             },
             "No se pudo grabar el calculo: ");
 }
@@ -165,7 +165,7 @@ TEST_F(WholeSavesTest, TheDeclarationFilesAreBothNewOrBothOld) {
   FaultLoop(old_files, new_files,
             [&] {
               ui_.files.push_back(Out("caso1"));
-              return GENDECLARANOT(*program_, dir_.path(), "");
+              return WriteSaleDeclarationFiles(*program_, dir_.path(), "");
             },
             "No se pudieron generar los archivos: ");
 }
@@ -219,8 +219,8 @@ class ReferenceEditsTest : public ::testing::Test {
       ASSERT_TRUE(ops.Save(EditMode::kAlta, {number, "Tarifa " + std::to_string(number), Date::FromYmd(2010 + number, 1, 1),
                                              number + 1, 0}));
     }
-    ASSERT_TRUE(AGREGAREGINPC(program).ok());
-    ASSERT_TRUE(AGREGAREGINPC(program).ok());
+    ASSERT_TRUE(AppendIndicesYear(program).ok());
+    ASSERT_TRUE(AppendIndicesYear(program).ok());
     ASSERT_TRUE((MinimumWage{59.82, 58.13, 56.70, 3}.Store(program)).ok());
     ASSERT_TRUE(program.tables.CloseAll().ok());
   }
@@ -339,7 +339,7 @@ TEST_F(ReferenceEditsTest, DeletingATariffTableWithItsRows) {
 
 TEST_F(ReferenceEditsTest, AddingAnInpcYear) {
   FaultLoop([](Program& program, ScriptedUi&, std::string* told) {
-    const Status st = AGREGAREGINPC(program);
+    const Status st = AppendIndicesYear(program);
     *told = st.message();
     return st.ok();
   });

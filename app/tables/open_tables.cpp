@@ -1,0 +1,171 @@
+// Opening the table set at start-up, after a reindex and after a table
+// update, and the key-range helpers the row tables use.
+
+#include "app/tables/open_tables.h"
+
+#include "app/messages/error_messages.h"
+#include "app/tables/table_files.h"
+#include "core/store/catalog.h"
+#include "core/xbase/table.h"
+#include "core/store/alias_names.h"
+
+namespace vadrel::app {
+namespace {
+
+using xbase::ShareMode;
+
+struct OpenStep {
+  const char* alias;
+  ShareMode mode;
+  bool index;
+};
+
+constexpr OpenStep kOpenSteps[] = {
+    {aliases::Params, ShareMode::kShared, false},    {aliases::Tablas, ShareMode::kShared, true},
+    {aliases::Con_Tab, ShareMode::kShared, true},    {aliases::TCongres, ShareMode::kShared, true},
+    {aliases::Con_TCon, ShareMode::kShared, true},   {aliases::TIndices, ShareMode::kShared, true},
+    {aliases::AuxVen, ShareMode::kExclusive, false}, {aliases::AuxAdq, ShareMode::kExclusive, false},
+    {aliases::AuxVenA, ShareMode::kExclusive, false}, {aliases::AuxAdqA, ShareMode::kExclusive, false},
+    {aliases::SalMin, ShareMode::kShared, false},    {aliases::reporte, ShareMode::kShared, false},
+    {aliases::F15CAgs, ShareMode::kExclusive, true}, {aliases::Presup, ShareMode::kExclusive, true},
+};
+
+// Attaches the table's index; one that is missing or damaged is rebuilt
+// from the records (it holds nothing the table does not).
+Status AttachOrRebuild(Program& program, xbase::Table& table, const store::TableSpec& spec) {
+  Status st = table.AttachIndex();
+  if (st.ok()) return st;
+  if (!st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
+  if (!st.IsNotFound()) {
+    std::string cdx;
+    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, ReplaceExtension(table.path(), ".cdx"), &cdx));
+    if (!cdx.empty()) VADREL_RETURN_IF_ERROR(program.fs.Remove(cdx));
+  }
+  return BuildCatalogTags(table, spec);
+}
+
+const char* KindName(char type) {
+  switch (type) {
+    case 'C': return "texto";
+    case 'N':
+    case 'F': return "numero";
+    case 'D': return "fecha";
+    case 'L': return "logico";
+    default: return "desconocido";
+  }
+}
+
+bool SameKind(char a, char b) {
+  auto numeric = [](char t) { return t == 'N' || t == 'F'; };
+  return a == b || (numeric(a) && numeric(b));
+}
+
+// Opens the set; *layout tells a table refused for its fields (the reason
+// is then for the user as it is) from one that could not be opened.
+bool OpenSet(Program& program, Progress& bar, Status* why, bool* layout) {
+  *layout = false;
+  bar.SetRange(0, 14);
+  bar.SetValue(0);
+  for (const OpenStep& step : kOpenSteps) {
+    const store::TableSpec& spec = *store::FindTable(step.alias);
+    Status st = program.tables.Use(CatalogPath(program, spec), spec.alias, step.mode);
+    if (st.ok()) {
+      // Before the index is attached: a rebuild would write to a table the
+      // program cannot use.
+      st = CheckTableFields(*program.tables.Get(spec.alias), spec);
+      *layout = !st.ok();
+    }
+    if (st.ok() && step.index) st = AttachOrRebuild(program, *program.tables.Get(spec.alias), spec);
+    if (!st.ok()) {
+      if (why) *why = st;
+      return false;
+    }
+    bar.Advance();
+  }
+  return true;
+}
+
+}  // namespace
+
+Status CheckTableFields(const xbase::Table& table, const store::TableSpec& spec) {
+  for (const xbase::FieldDef& want : spec.fields) {
+    const int i = table.FieldIndex(want.name);
+    const std::string which = "La tabla " + spec.alias + " (" + table.path() + ")";
+    if (i < 0) return Status::InvalidArgument(which + " no tiene el campo " + want.name + ", que el programa lee");
+    const xbase::FieldDef& have = table.fields()[static_cast<size_t>(i)];
+    if (!SameKind(have.type, want.type)) {
+      return Status::InvalidArgument(which + ": el campo " + want.name + " es de tipo " + KindName(have.type) +
+                                     " y el programa lo lee como " + KindName(want.type));
+    }
+  }
+  return Status::Ok();
+}
+
+Status CheckCatalogTables(Program& program) {
+  for (const store::TableSpec& spec : store::Catalog()) {
+    if (spec.alias == aliases::F15CAgs || spec.alias == aliases::Presup) continue;  // made anew at each start
+    std::string path;
+    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, CatalogPath(program, spec), &path));
+    if (path.empty()) continue;
+    std::unique_ptr<xbase::Table> table;
+    if (!xbase::Table::Open(program.fs, path, ShareMode::kShared, &table).ok()) continue;
+    VADREL_RETURN_IF_ERROR(CheckTableFields(*table, spec));
+  }
+  return Status::Ok();
+}
+
+Status OpenStartupRecord(Program& program) {
+  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
+  VADREL_RETURN_IF_ERROR(program.tables.Use(CatalogPath(program, spec), spec.alias, ShareMode::kShared));
+  return CheckTableFields(*program.tables.Get(spec.alias), spec);
+}
+
+bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why) {
+  bool layout = false;
+  return OpenSet(program, bar, why, &layout);
+}
+
+bool OpenAllTables(Program& program) {
+  bool opened = false, layout = false;
+  Status why;
+  program.ui.RunWithProgress("Please, wait", "Abriendo Archivos...",
+                             [&](Progress& bar) { opened = OpenSet(program, bar, &why, &layout); });
+  if (opened) return true;
+  // A table lacking a field is not in use by anyone: say what is wrong.
+  if (layout) {
+    program.ui.Stop(why.message());
+  } else {
+    ShowErrorCode(program.ui, 1);
+  }
+  return false;
+}
+
+bool RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
+                   const std::string& high, bool clear_when_empty) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table == nullptr) return false;
+  table->SetScope(low, high);
+  if (table->GoTop().ok() && !table->Eof()) return true;
+  if (clear_when_empty) {
+    table->ClearScope();
+    table->GoTop();
+  }
+  return false;
+}
+
+bool LiftKeyRange(Program& program, const std::string& alias) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table != nullptr) {
+    table->ClearScope();
+    table->GoTop();
+  }
+  return true;
+}
+
+Status UseBrowseOrder(Program& program, int order, const std::string& alias) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table == nullptr) return Status::NotFound("no table open under " + alias);
+  return table->SetOrder(order);
+}
+
+}  // namespace vadrel::app
