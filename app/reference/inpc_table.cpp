@@ -7,6 +7,7 @@
 #include "core/base/date.h"
 #include "core/base/picture.h"
 #include "core/store/catalog.h"
+#include "app/reference/table_undo.h"
 #include "core/xbase/table.h"
 #include "core/store/field_names.h"
 #include "core/store/alias_names.h"
@@ -37,15 +38,23 @@ Status AppendIndicesYear(Program& program) {
   VADREL_RETURN_IF_ERROR(t->SetOrder(kYearOrder));
   VADREL_RETURN_IF_ERROR(t->GoBottom());
   const double last_year = t->Eof() ? 0 : t->GetNumber(fields::Anio);
-  VADREL_RETURN_IF_ERROR(t->Append());
-  Status st = t->PutNumber(fields::Anio, last_year + 1);
+  // The year is added whole or not at all: a record appended before a
+  // later write failed is deleted again.
+  TableUndo undo(*t);
+  undo.BeforeAppend();
+  Status st = t->Append();
+  if (st.ok()) undo.Appended(t->RecNo());
+  if (st.ok()) st = t->PutNumber(fields::Anio, last_year + 1);
   for (int month = 1; st.ok() && month <= 12; ++month) {
     st = t->PutNumber(store::InpcField(month), 0);
     if (st.ok()) st = t->PutNumber(store::RateField(month), 0);
   }
   if (st.ok()) st = t->Commit();
-  Status unlocked = t->UnlockAll();
-  return st.ok() ? unlocked : st;
+  if (st.ok()) st = t->UnlockAll();
+  if (st.ok()) return st;
+  const Status undone = undo.Undo();
+  if (!undone.ok()) return Status::IOError(st.message() + "; la tabla pudo quedar a medio cambiar: " + undone.message());
+  return st;
 }
 
 }  // namespace vadrel::app

@@ -20,7 +20,9 @@ Status PositionIndexTable(Program& program, IndexStart start);
 
 // AGREGAREGINPC: appends the record of the year after the last one on file (year 1 on an
 // empty table), with every month index and rate at 0, and leaves the table
-// on it in "Anio" order. The record is written and unlocked at once.
+// on it in "Anio" order. The record is written and unlocked at once. When
+// a write fails the new record is deleted again and the failure returned:
+// the table is as it was.
 Status AppendIndicesYear(Program& program);
 
 }  // namespace vadrel::app

@@ -4,6 +4,7 @@
 
 #include "app/reference/minimum_wage.h"
 
+#include "app/reference/table_undo.h"
 #include "core/xbase/table.h"
 #include "core/store/value_names.h"
 #include "core/store/field_names.h"
@@ -50,13 +51,19 @@ Status MinimumWage::Store(Program& program) const {
     if (!(wage >= 0 && wage <= kMaxWage)) return Status::InvalidArgument("Salario fuera de rango");
   }
   if (zona < 0 || zona > 9) return Status::InvalidArgument("Zona fuera de rango");
+  // A write that fails puts the record back as it was.
+  TableUndo undo(*t);
+  undo.KeepCurrent();
   Status st = t->PutNumber(fields::A, a);
   if (st.ok()) st = t->PutNumber(fields::B, b);
   if (st.ok()) st = t->PutNumber(fields::C, c);
   if (st.ok()) st = t->PutNumber(fields::Zona, zona);
   if (st.ok()) st = t->Commit();
-  Status unlocked = t->UnlockAll();
-  return st.ok() ? unlocked : st;
+  if (st.ok()) st = t->UnlockAll();
+  if (st.ok()) return st;
+  const Status undone = undo.Undo();
+  if (!undone.ok()) return Status::IOError(st.message() + "; el registro pudo quedar a medio cambiar: " + undone.message());
+  return st;
 }
 
 double ZoneMinimumWage(Program& program) { return MinimumWage::Load(program).ZoneWage(); }

@@ -23,7 +23,8 @@ struct MinimumWage {
   // Writes the buffer into the current SalMin record, committed and
   // unlocked. NotFound when the table is not open or has no record;
   // InvalidArgument, with nothing written, for a wage outside 0..999.99 or
-  // a zone outside 0..9.
+  // a zone outside 0..9. A write that fails puts the record back as it was
+  // and is returned.
   Status Store(Program& program) const;
 };
 

@@ -15,6 +15,7 @@
 #include "core/base/text.h"
 #include "app/messages/error_messages.h"
 #include "app/tables/open_tables.h"
+#include "app/reference/table_undo.h"
 #include "core/xbase/table.h"
 #include "core/store/field_names.h"
 #include "core/store/alias_names.h"
@@ -260,27 +261,54 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
     return false;
   }
   uint32_t recno = buffer.recno;
+  // The header record is written whole or put back: a failed write never
+  // leaves a blank or half-written header behind.
+  TableUndo undo(*t);
+  Status st;
   if (mode == EditMode::kAlta) {
     if (NumberInUse(buffer.numero)) {
       ShowErrorCode(program_.ui, 7);
       return false;
     }
-    if (!Retry([&] { return t->Append(); })) return false;
-    recno = t->RecNo();
-  } else if (!t->GoTo(recno).ok()) {
+    undo.BeforeAppend();
+    st = RetryStatus([&] { return t->Append(); });
+    if (st.ok()) undo.Appended(recno = t->RecNo());
+  } else {
+    st = t->GoTo(recno);
+    if (st.ok() && t->Eof()) st = Status::NotFound(t->path() + ": no record " + std::to_string(recno));
+    if (st.ok()) undo.KeepCurrent();
+  }
+  if (st.ok()) st = t->PutNumber(fields::Numero, buffer.numero);
+  if (st.ok()) st = t->PutString(fields::Nombre, buffer.nombre);
+  if (st.ok()) st = t->PutDate(fields::Vigencia, buffer.vigencia);
+  if (st.ok()) st = t->PutNumber(fields::Rengs, buffer.rengs);
+  if (st.ok()) st = t->Commit();
+  if (st.ok()) st = t->UnlockRecord(recno);
+  if (st.ok()) st = r->Commit();
+  if (st.ok()) st = r->UnlockAll();
+  if (!st.ok()) {
+    Refuse("No se pudo grabar la tabla: ", st, undo);
+    // The rows' locks go too; a failure of their writes was the one told.
+    static_cast<void>(r->UnlockAll());
     return false;
   }
-  t->PutNumber(fields::Numero, buffer.numero);
-  t->PutString(fields::Nombre, buffer.nombre);
-  t->PutDate(fields::Vigencia, buffer.vigencia);
-  t->PutNumber(fields::Rengs, buffer.rengs);
-  const bool saved = t->Commit().ok();
-  t->UnlockRecord(recno);
-  r->Commit();
-  r->UnlockAll();
-  if (!saved) return false;
   if (mode == EditMode::kAlta) program_.ui.Info("Alta Efectuada");
   return true;
+}
+
+void TariffTables::Refuse(const std::string& what, const Status& why, TableUndo& undo) {
+  const Status undone = undo.Undo();
+  std::string text = what + why.message();
+  if (!undone.ok()) text += "; la tabla pudo quedar a medio cambiar: " + undone.message();
+  program_.ui.Stop(text);
+}
+
+Status TariffTables::RetryStatus(const std::function<Status()>& op) {
+  for (int refusals = 1;; ++refusals) {
+    Status st = op();
+    // Only another user's lock is waited for; any other failure is final.
+    if (st.ok() || !st.IsBusy() || !wait_(refusals)) return st;
+  }
 }
 
 void TariffTables::CancelEdit(EditMode mode, const TableHeader& buffer) {
@@ -293,15 +321,37 @@ bool TariffTables::Delete(const TableHeader& buffer) {
   xbase::Table* r = rows();
   if (t == nullptr || r == nullptr) return false;
   if (!program_.ui.YesNo("¿Desea borrar el registro?")) return false;
-  RemoveRows(buffer.numero, 0);
-  if (buffer.recno != 0 && Retry([&] { return t->LockRecord(buffer.recno); })) {
-    if (t->GoTo(buffer.recno).ok()) t->Delete();
-    t->Commit();
-    t->UnlockRecord(buffer.recno);
+  // The rows and the header go together or not at all: a failed delete
+  // recalls whatever it had deleted.
+  TableUndo rows_undo(*r), header_undo(*t);
+  Status st;
+  for (uint32_t recno : RowsOf(buffer.numero)) {
+    st = RetryStatus([&] { return r->LockRecord(recno); });
+    if (st.ok()) st = r->GoTo(recno);
+    if (st.ok()) rows_undo.KeepCurrent();
+    if (st.ok()) st = r->Delete();
+    if (st.ok()) st = r->Commit();
+    if (st.ok()) st = r->UnlockRecord(recno);
+    if (!st.ok()) break;
   }
-  r->Commit();
-  t->GoTop();
-  return true;
+  if (st.ok() && buffer.recno != 0) {
+    st = RetryStatus([&] { return t->LockRecord(buffer.recno); });
+    if (st.ok()) st = t->GoTo(buffer.recno);
+    if (st.ok() && !t->Eof()) {
+      header_undo.KeepCurrent();
+      st = t->Delete();
+    }
+    if (st.ok()) st = t->Commit();
+    if (st.ok()) st = t->UnlockRecord(buffer.recno);
+  }
+  if (!st.ok()) {
+    const Status header_undone = header_undo.Undo();
+    Refuse("No se pudo borrar la tabla: ", st, rows_undo);
+    if (!header_undone.ok()) program_.ui.Stop("La tabla pudo quedar a medio borrar: " + header_undone.message());
+  }
+  // The list shows the first table again; where it stands changes nothing on file.
+  static_cast<void>(t->GoTop());
+  return st.ok();
 }
 
 Sheet TariffTables::Report() {

@@ -18,6 +18,8 @@ class Table;
 
 namespace vadrel::app {
 
+class TableUndo;
+
 // One column of the row grid of a family, as the editor shows it.
 struct RowColumn {
   std::string header;        // "L. Inf."
@@ -111,7 +113,9 @@ class TariffTables {
 
   // Saves the buffer: error 8 for a number or row count of 0, error 7 for a
   // new table whose number is in use (false, nothing saved); "Alta
-  // Efectuada" after a new table. True when saved.
+  // Efectuada" after a new table. True when saved. A write that fails puts
+  // the header record back as it was (a new one is deleted again) and shows
+  // a stop box with the reason; false.
   bool Save(EditMode mode, const TableHeader& buffer);
 
   // Undoes a new table: deletes the rows of its number, unless a header with
@@ -119,7 +123,9 @@ class TariffTables {
   void CancelEdit(EditMode mode, const TableHeader& buffer);
 
   // Asks "¿Desea borrar el registro?" (no by default); on yes deletes the
-  // table's rows and its header. True when deleted.
+  // table's rows and its header. True when deleted. A write that fails
+  // recalls every record deleted so far and shows a stop box with the
+  // reason; false.
   bool Delete(const TableHeader& buffer);
 
   // The printed list over the headers in their current order; the header
@@ -131,6 +137,11 @@ class TariffTables {
 
  private:
   bool RemoveRows(int number, size_t keep);
+  // Tries op again while another user holds what it needs (Busy) and the
+  // wait goes on; gives its last result.
+  Status RetryStatus(const std::function<Status()>& op);
+  // Puts the edit back and shows what + the reason in a stop box.
+  void Refuse(const std::string& what, const Status& why, TableUndo& undo);
 
   Program& program_;
   const TableFamily& family_;

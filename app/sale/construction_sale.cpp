@@ -3,6 +3,9 @@
 // over 1,500,000 UDIs taken as a proportion once, then the gain spread over
 // the years and the sellers as in the land-only sale, and the sheet.
 
+#include "app/sale/sale_steps.h"
+#include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 #include "app/sale/construction_sale.h"
 
 #include "core/base/round.h"
@@ -98,6 +101,7 @@ ConstructionSaleFigures CalculateConstructionSale(Program& program, const Constr
 
 bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
   store::ValueStore& v = program.values;
+  ValuesBefore before(v);
   const bool with_deductions = code == kSoloConstruccionCon;
 
   // 1. Results of an earlier press start again from 0.
@@ -160,7 +164,11 @@ bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
 
   // 16. The sheet; 17. calculated, the non-taxed percentage now inside the
   // amounts.
-  ShowCaseSheet(program, ConstructionCase(with_deductions));
+  if (!ShowCaseSheet(program, ConstructionCase(with_deductions))) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    return false;
+  }
   FinishCalculation(program);
   return true;
 }

@@ -102,10 +102,12 @@ Status CollectBuyerLines(Program& program, std::vector<std::string>* lines) {
   return CollectLines(program, aliases::AuxAdq, BuyerLine, lines);
 }
 
-Status WriteLines(Program& program, const std::string& path, const std::vector<std::string>& lines) {
+// One of the two files: its final name and the writer of its lines.
+NewFile LinesFile(Program& program, const std::string& path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += Utf8ToCp1252(line) + "\r\n";
-  return ReplaceFile(program.fs, path, bytes);  // its failures name the file
+  FileSystem& fs = program.fs;
+  return {path, [&fs, bytes](const std::string& temp) { return WriteNewFile(fs, temp, bytes); }};
 }
 
 }  // namespace
@@ -135,9 +137,12 @@ Status WriteDeclarationFiles(Program& program, const std::string& chosen, std::s
   Status st = CollectSellerLines(program, &sellers);
   Status buyers_read = CollectBuyerLines(program, &buyers);
   if (st.ok()) st = buyers_read;
-  if (st.ok()) st = WriteLines(program, upper + kSellersSuffix, sellers);
-  if (st.ok()) st = WriteLines(program, upper + kBuyersSuffix, buyers);
-  return st;
+  // The two files go together: both new or both as they were.
+  if (st.ok()) {
+    st = ReplaceFiles(program.fs, {LinesFile(program, upper + kSellersSuffix, sellers),
+                                   LinesFile(program, upper + kBuyersSuffix, buyers)});
+  }
+  return st;  // its failures name the file
 }
 
 bool WriteSaleDeclarationFiles(Program& program, const std::string& program_folder, const std::string& /*saved_name*/) {

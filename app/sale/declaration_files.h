@@ -31,8 +31,9 @@ std::vector<std::string> BuyerDeclarationLines(Program& program);
 // name cut where "_Enajenantes.TXT" begins (when it holds it), with its last
 // component upper-cased; the folders are kept as chosen, since upper-casing
 // them would name other folders where case counts. *shown receives the base
-// before upper-casing, for the message. Both party tables end on their first
-// records, also on failure.
+// before upper-casing, for the message. The two files are replaced
+// together: on failure both are as they were. Both party tables end on
+// their first records, also on failure.
 Status WriteDeclarationFiles(Program& program, const std::string& chosen, std::string* shown);
 
 // GENDECLARANOT: "Generar Archivos para Declaranot": asks for the file in

@@ -2,6 +2,9 @@
 // factor (at least 10 % of the price), the gain spread over the years held
 // and over the sellers, each seller's tax by type, and the sheet.
 
+#include "app/sale/sale_steps.h"
+#include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 #include "app/sale/land_sale.h"
 
 #include "core/base/round.h"
@@ -75,6 +78,7 @@ LandSaleFigures CalculateLandSale(Program& program, const LandSaleInput& in, boo
 
 bool CalculateLandOnlySale(Program& program, const std::string& code) {
   store::ValueStore& v = program.values;
+  ValuesBefore before(v);
   const bool with_deductions = code == kSoloTerrenoCon;
 
   // 1. Results of an earlier press start again from 0.
@@ -119,7 +123,11 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
 
   // 13. The sheet; 14. calculated, the non-taxed percentage now inside the
   // amounts.
-  ShowCaseSheet(program, LandCase(with_deductions));
+  if (!ShowCaseSheet(program, LandCase(with_deductions))) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    return false;
+  }
   FinishCalculation(program);
   return true;
 }

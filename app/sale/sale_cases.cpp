@@ -118,8 +118,15 @@ SaleCase::Spec CaseSpec(const SaleCaseDescription& description) {
   return spec;
 }
 
-void ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
-  program.ui.ShowSheet(description.sheet(program));
+bool ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
+  const Sheet sheet = description.sheet(program);
+  const Status figures = CheckSheetFigures(sheet);
+  if (!figures.ok()) {
+    program.ui.Stop(figures.message());
+    return false;
+  }
+  program.ui.ShowSheet(sheet);
+  return true;
 }
 
 SavedRun CalculateSaved(Program& program, const std::string& path, std::string* code,

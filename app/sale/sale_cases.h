@@ -27,7 +27,7 @@ const SaleCaseDescription* FindSaleCase(const std::string& code);
 SaleCase::Spec CaseSpec(const SaleCaseDescription& description);
 
 // The description's sheet built from the values and shown in the preview.
-void ShowCaseSheet(Program& program, const SaleCaseDescription& description);
+bool ShowCaseSheet(Program& program, const SaleCaseDescription& description);
 
 // Loads the saved calculation at path (as "Abrir calculo almacenado" does,
 // party tables included), starts its case from it and calculates, which

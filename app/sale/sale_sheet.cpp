@@ -2,6 +2,7 @@
 // with dots so the figures line up, every figure through its picture, and
 // the sellers' lines read from AuxVen one record after another.
 
+#include <cctype>
 #include "app/sale/sale_sheet.h"
 
 #include <string>
@@ -355,5 +356,31 @@ Sheet ConstructionSheet(Program& program, bool with_deductions) {
 void ConstructionSaleSheet(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, false)); }
 
 void ConstructionSaleSheetWithDeductions(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, true)); }
+
+Status CheckSheetFigures(const Sheet& sheet) {
+  for (size_t i = 0; i < sheet.lines.size(); ++i) {
+    const std::string& line = sheet.lines[i];
+    const size_t stars = line.find('*');
+    if (stars == std::string::npos) continue;
+    // The label is the text before the first figure of the line; the rows
+    // of the sellers' tables begin with the seller's number instead.
+    const std::string before = line.substr(0, stars);
+    const size_t figure = before.find_first_of("$-0123456789");
+    std::string label = before.substr(0, figure);
+    const size_t end = label.find_last_not_of(" .:");
+    label = end == std::string::npos ? "" : label.substr(0, end + 1);
+    std::string what;
+    if (!label.empty()) {
+      what = "el importe de \"" + Trim(label) + "\"";
+    } else if (figure != std::string::npos && std::isdigit(static_cast<unsigned char>(before[figure]))) {
+      what = "un importe del enajenante " + before.substr(figure, before.find(' ', figure) - figure);
+    } else {
+      what = "un total";
+    }
+    return Status::InvalidArgument("El calculo no puede mostrarse: " + what + " (linea " + std::to_string(i + 1) +
+                                   " de la hoja) es mayor que lo que su formato puede mostrar");
+  }
+  return Status::Ok();
+}
 
 }  // namespace vadrel::app

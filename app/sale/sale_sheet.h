@@ -153,4 +153,11 @@ void ConstructionSaleSheet(Program& program);
 // IMPRIMECALCULOCONSTRUCCIONCON.
 void ConstructionSaleSheetWithDeductions(Program& program);
 
+// A figure too big for its picture comes out as a row of '*' (see
+// FormatPicture), which would print a sheet of wrong figures. The first such
+// figure refuses the sheet: InvalidArgument with a message for the user
+// that names the amount by the label of its line (or the seller of a table
+// row) and the line's number.
+Status CheckSheetFigures(const Sheet& sheet);
+
 }  // namespace vadrel::app

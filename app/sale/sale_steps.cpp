@@ -17,6 +17,22 @@
 
 namespace vadrel::app {
 
+ValuesBefore::ValuesBefore(store::ValueStore& values) : values_(values) {
+  for (const std::string& name : values.Names()) saved_.emplace_back(name, *values.Find(name));
+}
+
+void ValuesBefore::Refuse() {
+  // Names come sorted from both sides, so one walk finds the new ones.
+  auto old = saved_.begin();
+  for (const std::string& name : values_.Names()) {
+    while (old != saved_.end() && old->first < name) ++old;
+    if (old == saved_.end() || old->first != name) values_.Release(name);
+  }
+  // Setting a value that exists keeps it in place (screens hold pointers).
+  for (const auto& [name, value] : saved_) values_.Set(name, value);
+  values_.SetLogical(names::WLYACALCULADO, false);
+}
+
 void ZeroHeldExpenseResults(Program& program, DeductionFamily family) {
   for (const ExpenseEntry& entry : kEntriesByKind) {
     const std::string name = EntryValueName(family, entry, "NCA");

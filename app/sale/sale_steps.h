@@ -18,6 +18,22 @@
 
 namespace vadrel::app {
 
+// Every value as it stood before a calculation, to put back when it is
+// refused after it began changing them (a sheet whose figures do not fit):
+// the screen then shows what was typed, not half a calculation, and the
+// non-taxed percentage is not taken off twice.
+class ValuesBefore {
+ public:
+  explicit ValuesBefore(store::ValueStore& values);
+  // Every value as it was (values made since are released), and
+  // WLYACALCULADO false: a refused calculation leaves nothing to save.
+  void Refuse();
+
+ private:
+  store::ValueStore& values_;
+  std::vector<std::pair<std::string, store::Value>> saved_;
+};
+
 // Sets the family's ten updated expense amounts back to 0, those the case
 // holds (a case without deductions is not given them).
 void ZeroHeldExpenseResults(Program& program, DeductionFamily family);

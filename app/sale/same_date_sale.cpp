@@ -3,6 +3,9 @@
 // the 10 % floor applies to their total, and the gain is spread over the
 // years and the sellers as in the construction-only sale.
 
+#include "app/sale/sale_steps.h"
+#include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 #include "app/sale/same_date_sale.h"
 
 #include "core/base/round.h"
@@ -78,6 +81,7 @@ std::vector<CutPair> SameDateCommonCutPairs() {
 // split tells the 80/20 cases; sheet_code is the case whose sheet shows.
 bool CalculateSameDate(Program& program, bool split, bool with_deductions, const char* sheet_code) {
   store::ValueStore& v = program.values;
+  ValuesBefore before(v);
 
   // 1. Results of an earlier press start again from 0.
   v.SetNumber(names::WM_NCCTOACTCONST_1538, 0);
@@ -162,7 +166,11 @@ bool CalculateSameDate(Program& program, bool split, bool with_deductions, const
 
   // 15. The sheet; 16. calculated, the non-taxed percentage now inside the
   // amounts.
-  ShowCaseSheet(program, *FindSaleCase(sheet_code));
+  if (!ShowCaseSheet(program, *FindSaleCase(sheet_code))) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    return false;
+  }
   FinishCalculation(program);
   return true;
 }

@@ -2,6 +2,9 @@
 // factors, floor, deductions and gain per year; the two gains per year meet
 // only in each seller's joint yearly base.
 
+#include "app/sale/sale_steps.h"
+#include "core/xbase/table.h"
+#include "core/store/alias_names.h"
 #include "app/sale/separate_dates_sale.h"
 
 #include "core/base/round.h"
@@ -166,6 +169,7 @@ SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const Separat
 
 bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
   store::ValueStore& v = program.values;
+  ValuesBefore before(v);
   const bool with_deductions = code == kTerrConstCon;
 
   // 1. Results of an earlier press start again from 0.
@@ -266,7 +270,11 @@ bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
 
   // 14. The sheet; 15. calculated, the non-taxed percentage now inside the
   // amounts.
-  ShowCaseSheet(program, *FindSaleCase(with_deductions ? kTerrConstCon : kTerrConstSin));
+  if (!ShowCaseSheet(program, *FindSaleCase(with_deductions ? kTerrConstCon : kTerrConstSin))) {
+    before.Refuse();
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    return false;
+  }
   v.Release(names::WM_NAUTILIDADANIO);
   FinishCalculation(program);
   return true;

@@ -57,9 +57,18 @@ bool Save(Program& program, CalcFamily family) {
   std::string base = CalcBaseName(file);
   Table* first = program.tables.Get(info.first_alias);
   Table* second = program.tables.Get(info.second_alias);
-  Status st = store::WriteValueFile(program.fs, file, program.values, info.prefix);
-  if (st.ok()) st = first ? first->CopyTo(base + info.first_suffix) : Status::NotFound(info.first_alias + " is not open");
-  if (st.ok()) st = second ? second->CopyTo(base + info.second_suffix) : Status::NotFound(info.second_alias + " is not open");
+  std::string bytes;
+  Status st = store::EncodeValueFile(file, program.values, info.prefix, &bytes);
+  if (st.ok() && first == nullptr) st = Status::NotFound(info.first_alias + " is not open");
+  if (st.ok() && second == nullptr) st = Status::NotFound(info.second_alias + " is not open");
+  // The value file and its side tables are replaced together: a failure at
+  // any step leaves the three old files (or none) in place.
+  if (st.ok()) {
+    FileSystem& fs = program.fs;
+    st = ReplaceFiles(fs, {{file, [&](const std::string& temp) { return WriteNewFile(fs, temp, bytes); }},
+                           {base + info.first_suffix, [&](const std::string& temp) { return first->CopyTo(temp); }},
+                           {base + info.second_suffix, [&](const std::string& temp) { return second->CopyTo(temp); }}});
+  }
   if (!st.ok()) {
     program.ui.Stop("No se pudo grabar el calculo: " + st.message());
     return false;

@@ -40,7 +40,8 @@ std::string CalcBaseName(const std::string& file_name);
 
 // GRABACALCULO: "Grabar": asks for the file, writes the values and copies the party
 // tables. False (with a warning) when the name is empty or nothing has been
-// calculated, or (with a stop box) when a file cannot be written.
+// calculated, or (with a stop box) when a file cannot be written; the
+// three files are replaced together, so they are then all as they were.
 bool SaveSaleCalculation(Program& program);
 // GRABACALCULOA.
 bool SaveAcquisitionCalculation(Program& program);

@@ -64,6 +64,36 @@ void ReadNotary(Program& program) {
   program.values.SetNumber(names::W_NNUMNOTA, params->GetNumber(fields::Numero));
 }
 
+// The program writes in its folder at every start (the startup record, the
+// work tables made anew) and in "datos" (the party tables, opened for
+// writing). A folder or file that cannot be written is said plainly here,
+// before a later step fails on it with a reason that names neither.
+Status CheckWritable(Program& program) {
+  FileSystem& fs = program.fs;
+  for (const std::string& folder : {program.program_folder, program.working_folder}) {
+    if (!fs.IsDirectory(folder)) continue;  // "datos" is made below, in a folder just checked
+    const std::string probe = JoinPath(folder, "~vadrel-escritura.tmp");
+    std::unique_ptr<File> file;
+    Status st = fs.Open(probe, OpenMode::kCreateTruncate, &file);
+    if (st.ok()) st = file->Write(0, "x", 1);
+    file.reset();
+    if (fs.Exists(probe)) static_cast<void>(fs.Remove(probe));  // a leftover is only untidy
+    if (!st.ok()) {
+      return Status::IOError("La carpeta " + folder + " no puede escribirse y el programa guarda en ella sus " +
+                             "tablas (" + st.message() + ")");
+    }
+  }
+  for (const char* alias : {aliases::Inicia, aliases::AuxVen, aliases::AuxAdq, aliases::AuxVenA, aliases::AuxAdqA}) {
+    std::string path;
+    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, CatalogPath(program, *store::FindTable(alias)), &path));
+    if (path.empty()) continue;
+    std::unique_ptr<File> file;
+    Status st = fs.Open(path, OpenMode::kReadWrite, &file);
+    if (!st.ok()) return Status::IOError("El archivo " + path + " no puede escribirse (" + st.message() + ")");
+  }
+  return Status::Ok();
+}
+
 bool Fail(Program& program, const Status& st) {
   if (st.IsBusy()) {
     ShowErrorCode(program.ui, 1);
@@ -84,7 +114,12 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   program.working_folder = JoinPath(program_folder, "datos");
   store::DeclareProgramValues(program.values);
 
-  Status st = PrepareStartupRecord(program);
+  // A folder it cannot write, or a table it cannot read, is refused before
+  // anything is written.
+  Status st = CheckWritable(program);
+  if (st.ok()) st = CheckCatalogTables(program);
+  if (!st.ok()) return Fail(program, st);
+  st = PrepareStartupRecord(program);
   if (st.ok()) st = program.fs.CreateDir(program.working_folder);
   if (!st.ok()) return Fail(program, st);
   program.tables.set_default_folder(program.working_folder);

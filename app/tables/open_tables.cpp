@@ -6,6 +6,7 @@
 #include "app/messages/error_messages.h"
 #include "app/tables/table_files.h"
 #include "core/store/catalog.h"
+#include "core/xbase/table.h"
 #include "core/store/alias_names.h"
 
 namespace vadrel::app {
@@ -43,19 +44,37 @@ Status AttachOrRebuild(Program& program, xbase::Table& table, const store::Table
   return BuildCatalogTags(table, spec);
 }
 
-}  // namespace
-
-Status OpenStartupRecord(Program& program) {
-  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
-  return program.tables.Use(CatalogPath(program, spec), spec.alias, ShareMode::kShared);
+const char* KindName(char type) {
+  switch (type) {
+    case 'C': return "texto";
+    case 'N':
+    case 'F': return "numero";
+    case 'D': return "fecha";
+    case 'L': return "logico";
+    default: return "desconocido";
+  }
 }
 
-bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why) {
+bool SameKind(char a, char b) {
+  auto numeric = [](char t) { return t == 'N' || t == 'F'; };
+  return a == b || (numeric(a) && numeric(b));
+}
+
+// Opens the set; *layout tells a table refused for its fields (the reason
+// is then for the user as it is) from one that could not be opened.
+bool OpenSet(Program& program, Progress& bar, Status* why, bool* layout) {
+  *layout = false;
   bar.SetRange(0, 14);
   bar.SetValue(0);
   for (const OpenStep& step : kOpenSteps) {
     const store::TableSpec& spec = *store::FindTable(step.alias);
     Status st = program.tables.Use(CatalogPath(program, spec), spec.alias, step.mode);
+    if (st.ok()) {
+      // Before the index is attached: a rebuild would write to a table the
+      // program cannot use.
+      st = CheckTableFields(*program.tables.Get(spec.alias), spec);
+      *layout = !st.ok();
+    }
     if (st.ok() && step.index) st = AttachOrRebuild(program, *program.tables.Get(spec.alias), spec);
     if (!st.ok()) {
       if (why) *why = st;
@@ -66,12 +85,59 @@ bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why) {
   return true;
 }
 
+}  // namespace
+
+Status CheckTableFields(const xbase::Table& table, const store::TableSpec& spec) {
+  for (const xbase::FieldDef& want : spec.fields) {
+    const int i = table.FieldIndex(want.name);
+    const std::string which = "La tabla " + spec.alias + " (" + table.path() + ")";
+    if (i < 0) return Status::InvalidArgument(which + " no tiene el campo " + want.name + ", que el programa lee");
+    const xbase::FieldDef& have = table.fields()[static_cast<size_t>(i)];
+    if (!SameKind(have.type, want.type)) {
+      return Status::InvalidArgument(which + ": el campo " + want.name + " es de tipo " + KindName(have.type) +
+                                     " y el programa lo lee como " + KindName(want.type));
+    }
+  }
+  return Status::Ok();
+}
+
+Status CheckCatalogTables(Program& program) {
+  for (const store::TableSpec& spec : store::Catalog()) {
+    if (spec.alias == aliases::F15CAgs || spec.alias == aliases::Presup) continue;  // made anew at each start
+    std::string path;
+    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, CatalogPath(program, spec), &path));
+    if (path.empty()) continue;
+    std::unique_ptr<xbase::Table> table;
+    if (!xbase::Table::Open(program.fs, path, ShareMode::kShared, &table).ok()) continue;
+    VADREL_RETURN_IF_ERROR(CheckTableFields(*table, spec));
+  }
+  return Status::Ok();
+}
+
+Status OpenStartupRecord(Program& program) {
+  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
+  VADREL_RETURN_IF_ERROR(program.tables.Use(CatalogPath(program, spec), spec.alias, ShareMode::kShared));
+  return CheckTableFields(*program.tables.Get(spec.alias), spec);
+}
+
+bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why) {
+  bool layout = false;
+  return OpenSet(program, bar, why, &layout);
+}
+
 bool OpenAllTables(Program& program) {
-  bool opened = false;
+  bool opened = false, layout = false;
+  Status why;
   program.ui.RunWithProgress("Please, wait", "Abriendo Archivos...",
-                             [&](Progress& bar) { opened = OpenTablesWithProgress(program, bar); });
-  if (!opened) ShowErrorCode(program.ui, 1);
-  return opened;
+                             [&](Progress& bar) { opened = OpenSet(program, bar, &why, &layout); });
+  if (opened) return true;
+  // A table lacking a field is not in use by anyone: say what is wrong.
+  if (layout) {
+    program.ui.Stop(why.message());
+  } else {
+    ShowErrorCode(program.ui, 1);
+  }
+  return false;
 }
 
 bool RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,

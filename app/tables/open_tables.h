@@ -5,23 +5,41 @@
 #include <string>
 
 #include "core/base/ui.h"
+#include "core/store/catalog.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
 
 // ABREARCHIVOS: opens the set inside the progress meter ("Abriendo Archivos...",
-// "Please, wait"). On failure shows the code-1 box and returns false; the
-// caller then ends the program.
+// "Please, wait"). On failure shows the code-1 box, or a stop box naming
+// the table and the field when a table lacks one (CheckTableFields), and
+// returns false; the caller then ends the program.
 bool OpenAllTables(Program& program);
 
 // YAABRELOS: the work of the meter: opens the 14 tables one by one, advancing the bar
 // (total 14) after each. A table whose index file is missing or damaged has
-// its index rebuilt. Returns false at the first table that cannot be
+// its index rebuilt; one that lacks a field is refused before (see
+// CheckTableFields). Returns false at the first table that cannot be
 // opened, with the reason in *why.
 bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why = nullptr);
 
-// Opens the startup record shared under the alias "Inicia".
+// Opens the startup record shared under the alias "Inicia"; refused (see
+// CheckTableFields) when it lacks a field.
 Status OpenStartupRecord(Program& program);
+
+// Checks that an open table has every field its catalogue entry gives, of
+// the same kind (text, number, date, logical; widths may differ): the
+// program reads them by name, and a table written by another program or
+// with a field renamed would otherwise fail at the first read. Ok, or
+// InvalidArgument with the text for the user naming the table, its file
+// and the field.
+Status CheckTableFields(const xbase::Table& table, const store::TableSpec& spec);
+
+// Before start-up writes anything: every table of the catalogue that is on
+// file, but the two program-folder work tables made anew at each start, is
+// checked with CheckTableFields. A table that cannot be opened now is left
+// to the opening of the set, which says why.
+Status CheckCatalogTables(Program& program);
 
 // FILTRAARCHIVO: restricts a table's controlling order to keys from low to high and goes to
 // the first record in range. An empty range gives false and, when

@@ -76,13 +76,92 @@ Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* f
   return Status::Ok();
 }
 
-Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
-  std::string existing;
-  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &existing));
+Status WriteNewFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(existing.empty() ? path : existing, OpenMode::kCreateTruncate, &file));
+  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kCreateTruncate, &file));
   VADREL_RETURN_IF_ERROR(file->Write(0, bytes.data(), bytes.size()));
   return file->Sync();
+}
+
+Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  return ReplaceFiles(fs, {{path, [&](const std::string& temp) { return WriteNewFile(fs, temp, bytes); }}});
+}
+
+namespace {
+
+// Where one file of a group stands while the group is replaced.
+struct Place {
+  std::string path;      // the final name (the existing file's spelling)
+  std::string temp;      // the new contents until they take the name
+  std::string old;       // the old file while the names change
+  bool had_old = false;  // a file of that name existed
+  bool old_aside = false;
+  bool new_placed = false;
+};
+
+// A file left behind only untidies the folder: its removal is tried once.
+void RemoveLeftover(FileSystem& fs, const std::string& path) {
+  if (fs.Exists(path)) static_cast<void>(fs.Remove(path));
+}
+
+// Puts the old files back and removes every new one; a step that fails is
+// added to the message of the failure that started it.
+Status Undo(FileSystem& fs, std::vector<Place>& places, const Status& cause) {
+  std::string also;
+  for (auto it = places.rbegin(); it != places.rend(); ++it) {
+    Place& p = *it;
+    if (p.old_aside) {
+      Status st = fs.Rename(p.old, p.path);  // over the new file, when placed
+      if (!st.ok()) also += "; the old " + p.path + " is kept as " + p.old + " (" + st.message() + ")";
+    } else if (p.new_placed) {
+      Status st = fs.Remove(p.path);
+      if (!st.ok()) also += "; " + st.message();
+    }
+    if (!p.new_placed) RemoveLeftover(fs, p.temp);
+  }
+  if (also.empty()) return cause;
+  return Status::IOError(cause.message() + also);
+}
+
+}  // namespace
+
+Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files) {
+  std::vector<Place> places(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    Place& p = places[i];
+    std::string existing;
+    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, files[i].path, &existing));
+    p.had_old = !existing.empty();
+    p.path = p.had_old ? existing : files[i].path;
+    p.temp = p.path + kNewFileSuffix;
+    p.old = p.path + kOldFileSuffix;
+  }
+  // 1. Every new file whole beside its name; the old files untouched.
+  for (size_t i = 0; i < files.size(); ++i) {
+    Status st = files[i].write(places[i].temp);
+    if (!st.ok()) return Undo(fs, places, st);
+  }
+  // 2. A group needs its old files out of the way to put them back; a lone
+  // file is renamed straight over its old one.
+  if (files.size() > 1) {
+    for (Place& p : places) {
+      if (!p.had_old) continue;
+      Status st = fs.Rename(p.path, p.old);
+      if (!st.ok()) return Undo(fs, places, st);
+      p.old_aside = true;
+    }
+  }
+  // 3. The new files take their names.
+  for (Place& p : places) {
+    Status st = fs.Rename(p.temp, p.path);
+    if (!st.ok()) return Undo(fs, places, st);
+    p.new_placed = true;
+  }
+  // 4. The old files are no longer needed.
+  for (Place& p : places) {
+    if (p.old_aside) RemoveLeftover(fs, p.old);
+  }
+  return Status::Ok();
 }
 
 }  // namespace vadrel

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,9 +96,39 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext);
 // exact match wins. Sets *found to the real path, or leaves it empty.
 Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* found);
 
-// Gives a file exactly these bytes and syncs it: the file of that name in
-// any case when one exists (so no second file differing in case appears),
-// otherwise a new one.
+// Gives a file exactly these bytes, whole or not at all: the bytes are
+// written and synced beside it under a temporary name, which is then
+// renamed over it. The file replaced is the one of that name in any case
+// when one exists (so no second file differing in case appears), otherwise
+// a new one. On failure the old file is as it was and no temporary is left.
 Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// Creates (or empties) the file at path, writes the bytes and syncs them.
+// Not whole-or-nothing by itself: the writers of ReplaceFiles use it.
+Status WriteNewFile(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// One file of a group replaced together: its final name, and the writer of
+// its new contents, which creates the file at the path it is given, writes
+// it complete and syncs it.
+struct NewFile {
+  std::string path;
+  std::function<Status(const std::string& temp_path)> write;
+};
+
+// Names beside a final name: where its new contents are written first, and
+// where the old file waits while a group of files changes places.
+inline constexpr const char* kNewFileSuffix = ".new~";
+inline constexpr const char* kOldFileSuffix = ".old~";
+
+// Replaces a group of files so that they are all new or all old: every new
+// file is first written whole and synced beside its final name (path +
+// kNewFileSuffix); only when all are written do the old files step aside
+// (path + kOldFileSuffix), the new ones take their names, and the old ones
+// are removed. A failure at any step removes what was written, puts the old
+// files back under their names, and is returned (naming the file). A lone
+// file is renamed straight over the old one, which never steps aside. Final
+// names are matched without regard to case, as in ReplaceFile. A leftover
+// old file that cannot be removed after success is left behind silently.
+Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files);
 
 }  // namespace vadrel

@@ -146,6 +146,28 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+Status CheckStorableText(std::string_view utf8) {
+  static const char kHex[] = "0123456789ABCDEF";
+  size_t pos = 0;
+  for (size_t n = 1; pos < utf8.size(); ++n) {
+    char32_t cp = 0;
+    const size_t len = DecodeUtf8(utf8, pos, &cp);
+    if (len == 0) {
+      const auto b = static_cast<uint8_t>(utf8[pos]);
+      return Status::InvalidArgument("character " + std::to_string(n) + " is not valid UTF-8 (byte 0x" +
+                                     kHex[b >> 4] + kHex[b & 15] + ")");
+    }
+    std::string code = "U+";
+    for (int shift = cp > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) code += kHex[(cp >> shift) & 15];
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))
+      return Status::InvalidArgument("character " + std::to_string(n) + " (" + code + ") is a control character");
+    if (Cp1252FromCodePoint(cp) < 0)
+      return Status::InvalidArgument("character " + std::to_string(n) + " (" + code + ") is not in Windows-1252");
+    pos += len;
+  }
+  return Status::Ok();
+}
+
 std::string Cp850ToUtf8(std::string_view cp850) {
   std::string out;
   out.reserve(cp850.size() + cp850.size() / 2);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/status.h"
+
 namespace vadrel {
 
 // Windows-1252 bytes to UTF-8. Every byte has a form: the five bytes that
@@ -20,6 +22,14 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // not well formed). U+0081, U+008D, U+008F, U+0090 and U+009D give the
 // bytes 0x81 ... 0x9D; the other C1 controls (U+0080-U+009F) become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+
+// Checks that UTF-8 text can be stored as it is in a Windows-1252 field:
+// well-formed UTF-8, every character in Windows-1252, and no control
+// character (below U+0020, U+007F, U+0080-U+009F: a NUL, tab or line break
+// would be stored as a byte no reader expects in a text). InvalidArgument
+// naming the first refused character by its position (from 1) and code
+// point, or the first byte that is not UTF-8.
+Status CheckStorableText(std::string_view utf8);
 
 // OEM code page 850 (the DOS Western European page, box-drawing characters
 // included) to UTF-8. Bytes below 0x80 are ASCII.

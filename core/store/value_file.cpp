@@ -96,6 +96,10 @@ class RecordReader {
  public:
   RecordReader(const std::string& path, const std::string& bytes) : path_(path), bytes_(bytes) {}
 
+  // Records up to the end byte, which must be there: a file cut at a record
+  // boundary would otherwise read as complete with its last values missing.
+  // After the end byte only more end bytes may follow (padding some copying
+  // tools add); anything else is a record past the end.
   Status ReadAll(std::vector<ValueRecord>* records) {
     size_t pos = 0;
     for (int n = 1; pos < bytes_.size() && bytes_[pos] != kEndByte; ++n) {
@@ -107,6 +111,12 @@ class RecordReader {
       ValueRecord r;
       VADREL_RETURN_IF_ERROR(Record(pos, &r, &pos));
       records->push_back(std::move(r));
+    }
+    record_ = 0;
+    if (pos == bytes_.size()) return Damaged(pos, "the end byte 0x1A is missing (the file is cut)");
+    const size_t after = bytes_.find_first_not_of(kEndByte, pos);
+    if (after != std::string::npos) {
+      return Damaged(after, "bytes after the end byte 0x1A (a record past the end of the file)");
     }
     return Status::Ok();
   }
@@ -150,11 +160,16 @@ class RecordReader {
         *next = data + len;
         return Status::Ok();
       }
-      case kNumber:
+      case kNumber: {
         VADREL_RETURN_IF_ERROR(Fits(data, 8, "a number"));
-        r->second = Value::Number(DoubleAt(data));
+        // No calculation gives NaN or an infinity; taken as a number it
+        // would print as a figure of nothing.
+        const double d = DoubleAt(data);
+        if (!std::isfinite(d)) return Damaged(data, "the number " + NumberText(d) + " is not finite");
+        r->second = Value::Number(d);
         *next = data + 8;
         return Status::Ok();
+      }
       case kDate: {
         VADREL_RETURN_IF_ERROR(Fits(data, 8, "a date"));
         const double d = DoubleAt(data);
@@ -197,16 +212,30 @@ class RecordReader {
 Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore& store,
                       std::string_view prefix) {
   std::string bytes;
+  VADREL_RETURN_IF_ERROR(EncodeValueFile(path, store, prefix, &bytes));
+  return ReplaceFile(fs, path, bytes);
+}
+
+Status EncodeValueFile(const std::string& path, const ValueStore& store, std::string_view prefix,
+                       std::string* out) {
+  std::string bytes;
   const std::vector<std::string> names = store.Names(prefix);
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (!EncodeRecord(*it, *store.Find(*it), &bytes)) continue;
+    const Value& value = *store.Find(*it);
+    if (!EncodeRecord(*it, value, &bytes)) continue;
     if (!VisibleAscii(std::string_view(*it).substr(0, kNameLength))) {
       return Status::InvalidArgument(path + ": the value name \"" + *it +
                                      "\" cannot be saved: its first 10 characters must be visible ASCII");
     }
+    // A reader refuses such a number, so the file would never open again.
+    if (value.is_number() && !std::isfinite(value.number())) {
+      return Status::InvalidArgument(path + ": the value " + *it + " cannot be saved: " +
+                                     NumberText(value.number()) + " is not a number");
+    }
   }
   bytes.push_back(kEndByte);
-  return ReplaceFile(fs, path, bytes);
+  *out = std::move(bytes);
+  return Status::Ok();
 }
 
 Status ReadValueFile(FileSystem& fs, const std::string& path, std::vector<ValueRecord>* records) {

@@ -30,22 +30,32 @@ using ValueRecord = std::pair<std::string, Value>;
 // are those of its NumberText (digits after the point; width = characters
 // before it + decimals + 1 when there are decimals, at most 255).
 // InvalidArgument, before the file is touched, when the first 10 characters
-// of a name to write are not all visible ASCII (0x21-0x7E); otherwise the
-// failures of the file system, naming the file.
+// of a name to write are not all visible ASCII (0x21-0x7E) or a number is
+// not finite; otherwise the failures of the file system, naming the file.
+// The file is written whole beside its name and renamed over the old one,
+// so a failed write leaves the old file as it was.
 Status WriteValueFile(FileSystem& fs, const std::string& path, const ValueStore& store,
                       std::string_view prefix);
+
+// The bytes WriteValueFile would write, for a caller that replaces the
+// value file together with other files; path only names the file in the
+// same refusals.
+Status EncodeValueFile(const std::string& path, const ValueStore& store, std::string_view prefix,
+                       std::string* bytes);
 
 // Reads every record of the file at path (found without regard to the case
 // of its name), in file order, into *records, replacing its contents. Text
 // is converted from Windows-1252 to UTF-8; a date-with-time record (type
 // 0xD4) gives a Value::DateTime. Reading ends at the end byte 0x1A where a
-// record would begin, or at the end of the file. NotFound when there is no
-// such file; Corruption naming the file and the byte offset when anything
-// does not follow the layout: a name that is empty, not ended by a 0 within
-// 11 bytes or holding bytes outside 0x21-0x7E, an unknown type code, a text
-// of length 0, data running past the end, a day number that is not a date,
-// or a few bytes left at the end that do not begin with 0x1A. On any failure
-// *records is left as it was.
+// record would begin; only more 0x1A bytes may follow it. NotFound when
+// there is no such file; Corruption naming the file and the byte offset
+// when anything does not follow the layout: a name that is empty, not ended
+// by a 0 within 11 bytes or holding bytes outside 0x21-0x7E, an unknown type
+// code, a text of length 0, data running past the end (a cut record), a
+// number that is not finite (NaN, infinity), a day number that is not a
+// date, a few bytes left at the end that do not begin with 0x1A, no end
+// byte at all (a file cut at a record boundary), or other bytes after the
+// end byte. On any failure *records is left as it was.
 Status ReadValueFile(FileSystem& fs, const std::string& path, std::vector<ValueRecord>* records);
 
 // Sets each record's value in store under the record's name, in order, so

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "scripted_ui.h"
 #include "test_util.h"
+#include "value_file_bytes.h"
 #include "app/startup/startup.h"
 #include "core/xbase/table.h"
 
@@ -135,6 +138,16 @@ TEST_F(CalcFilesTest, MissingOrDamagedFilesChangeNothing) {
   const Case cases[] = {
       {"E table deleted", [&] { FileSystem::Default()->Remove(Calc("CASO1E.dbf")); }, "warn", "Archivo inexistente"},
       {"value file cut inside a value", [&] { WriteFileBytes(Calc("CASO1.MEC"), value_bytes.substr(0, 36)); },
+       "stop", "El calculo no puede abrirse: "},
+      {"value file cut between two values",
+       [&] { WriteFileBytes(Calc("CASO1.MEC"), value_bytes.substr(0, value_bytes.size() - 1)); }, "stop",
+       "El calculo no puede abrirse: "},
+      {"a price that is not a number",
+       [&] {
+         WriteFileBytes(Calc("CASO1.MEC"), value_bytes.substr(0, value_bytes.size() - 1) +
+                                               testing::Header("WM_NPRECIO", 0xCE, 1, 0) +
+                                               testing::Le64(std::nan("")) + "\x1A");
+       },
        "stop", "El calculo no puede abrirse: "},
       {"A table damaged", [&] { WriteFileBytes(Calc("CASO1A.dbf"), "garbage"); }, "stop",
        "El calculo no puede abrirse: "},

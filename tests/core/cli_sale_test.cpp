@@ -304,5 +304,31 @@ TEST_F(CliSaleTest, RefusesUnknownCasesAndMissingFiles) {
   EXPECT_EQ(2, Cli("calc", &out, true));
 }
 
+TEST_F(CliSaleTest, RefusesACutFileAndAPriceTheSheetCannotShow) {
+  SaveCase();
+  const std::string path = dir_.File("calculos/CASO1.MEC");
+  const std::string saved = ReadFileBytes(path);
+  std::string out;
+  // Cut right before its end byte, at a record boundary.
+  testing::WriteFileBytes(path, saved.substr(0, saved.size() - 1));
+  EXPECT_EQ(1, Cli("calc calculos/CASO1.MEC", &out, true));
+  EXPECT_EQ("[stop] El calculo no puede abrirse: " + path + ": damaged value file: offset " +
+                std::to_string(saved.size() - 1) + ": the end byte 0x1A is missing (the file is cut)\n",
+            out);
+
+  // A price of 1e300 would print a row of '*' where the price stands.
+  testing::WriteFileBytes(path, saved);
+  {
+    store::ValueStore values;
+    ASSERT_TRUE(store::RestoreValueFile(*FileSystem::Default(), path, values).ok());
+    values.SetNumber("WM_NPRECIO", 1e300);
+    ASSERT_TRUE(store::WriteValueFile(*FileSystem::Default(), path, values, "WM").ok());
+  }
+  EXPECT_EQ(1, Cli("calc calculos/CASO1.MEC", &out, true));
+  EXPECT_EQ("[stop] El calculo no puede mostrarse: el importe de \"Precio de enajenacion\" (linea 5 de la hoja) es "
+            "mayor que lo que su formato puede mostrar\n",
+            out);
+}
+
 }  // namespace
 }  // namespace vadrel

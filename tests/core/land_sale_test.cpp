@@ -189,6 +189,41 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
   }
 }
 
+TEST_F(LandSaleTest, APriceTheSheetCannotShowRefusesTheCalculationAndChangesNothing) {
+  Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+  ASSERT_EQ(30000, N("WM_NUTILIDAD_1560"));
+  ui_.events.clear();
+  ui_.sheets.clear();
+
+  // $99999,999,999.99 holds less than 1e11: 1e300 cannot be shown.
+  program_.values.SetNumber("WM_NPRECIOVENTA_1525", 1e300);
+  program_.values.SetNumber("WM_NTOTALEX", 25);
+  EXPECT_FALSE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+  EXPECT_TRUE(ui_.sheets.empty());
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ((vadrel::testing::ScriptedUi::Event{
+                "stop",
+                "El calculo no puede mostrarse: el importe de \"Precio de enajenacion\" (linea 5 de la hoja) es mayor "
+                "que lo que su formato puede mostrar",
+                ""}),
+            ui_.events[0]);
+  // The values are as typed: the 25 % was not taken off, the earlier
+  // results stay, and there is nothing to save.
+  EXPECT_EQ(1e300, N("WM_NPRECIOVENTA_1525"));
+  EXPECT_EQ(100000, N("WM_NACOSTOCOMPRATERR"));
+  EXPECT_FALSE(program_.values.GetLogical("WM_LCALEX"));
+  EXPECT_EQ(30000, N("WM_NUTILIDAD_1560"));
+  EXPECT_FALSE(program_.values.GetLogical("WLYACALCULADO"));
+
+  // A price the sheet shows goes through, with the 25 % taken off once.
+  program_.values.SetNumber("WM_NPRECIOVENTA_1525", 130000);
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+  EXPECT_EQ(97500, N("WM_NPRECIOVENTA_1525"));
+  EXPECT_EQ(75000, N("WM_NACOSTOCOMPRATERR"));
+  EXPECT_EQ(1u, ui_.sheets.size());
+}
+
 TEST_F(LandSaleTest, CaseWithoutDeductionsLeavesNoExpenseValuesBehind) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
   ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));

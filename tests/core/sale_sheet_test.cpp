@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/picture.h"
 #include "app/sale/deductions.h"
 #include "scripted_ui.h"
 #include "core/store/catalog.h"
@@ -432,6 +433,40 @@ TEST_F(SaleSheetTest, AmountsStandInTheirColumns) {
   // The tax total stands under the tax column, from column 50.
   EXPECT_EQ('$', lines[6][49]);
   EXPECT_EQ('$', lines[9][49]);
+}
+
+TEST(SheetFiguresTest, TheFirstFigureThatDoesNotFitIsNamedByItsLine) {
+  const std::string amount = FormatPicture(1e11, "$99999,999,999.99");
+  ASSERT_EQ(std::string(17, '*'), amount);
+  struct Case {
+    std::vector<std::string> lines;
+    std::string what;  // "" when the sheet is sound
+  };
+  const Case cases[] = {
+      {{"Precio de enajenacion:..........................." + FormatPicture(99999999999.99, "$99999,999,999.99")},
+       ""},
+      {{"[DATOS]", "Precio de enajenacion:..........................." + amount},
+       "el importe de \"Precio de enajenacion\" (linea 2 de la hoja)"},
+      {{"INPC Venta: " + FormatPictureTrim(1e7, "999999.999999999999") + "/INPC Compra: 1.0  =  1.0000"},
+       "el importe de \"INPC Venta\" (linea 1 de la hoja)"},
+      {{"", "Recargos          $      12.00     " + amount}, "el importe de \"Recargos\" (linea 2 de la hoja)"},
+      {{"  2     50.0000         " + amount + "       $ 1.00"}, "un importe del enajenante 2 (linea 1 de la hoja)"},
+      {{std::string(49, ' ') + amount}, "un total (linea 1 de la hoja)"},
+      {{"Numero de enajenantes............................" + FormatPicture(1000, "999")},
+       "el importe de \"Numero de enajenantes\" (linea 1 de la hoja)"},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet;
+    sheet.page_header = "Lic. ***";  // the header holds no figures
+    sheet.lines = c.lines;
+    const Status st = CheckSheetFigures(sheet);
+    if (c.what.empty()) {
+      EXPECT_TRUE(st.ok()) << st.ToString();
+    } else {
+      EXPECT_EQ("El calculo no puede mostrarse: " + c.what + " es mayor que lo que su formato puede mostrar",
+                st.message());
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include <unistd.h>
+
 #include "app/messages/error_messages.h"
 #include "app/tables/open_tables.h"
 #include "app/tables/reindex.h"
@@ -146,6 +152,164 @@ TEST_F(StartupTest, SecondCopyEndsWithTheCodeOneBoxAndSparesTheFirst) {
   EXPECT_EQ(1u, first->tables.Get("F15CAgs")->RecCount());
   ASSERT_TRUE(first->tables.Get("F15CAgs")->GoTop().ok());
   EXPECT_FALSE(first->tables.Get("F15CAgs")->Eof());
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> AllFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = vadrel::testing::ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+// Renames a field in a table's header, as another program might have.
+void RenameField(const std::string& path, const std::string& from, const std::string& to) {
+  std::string bytes = vadrel::testing::ReadFileBytes(path);
+  const size_t at = bytes.find(from + std::string(1, '\0'));
+  ASSERT_NE(std::string::npos, at);
+  ASSERT_EQ(0u, (at - 32) % 32) << "not a field descriptor";
+  bytes.replace(at, to.size(), to);
+  vadrel::testing::WriteFileBytes(path, bytes);
+}
+
+TEST_F(StartupTest, ATableWithoutAFieldItReadsIsRefusedBeforeAnythingIsWritten) {
+  Start(ui_)->tables.CloseAll();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string stop;
+  };
+  const Case cases[] = {
+      {"Nombre of Params renamed", [&] { RenameField(Data("Params.dbf"), "NOMBRE", "NOMBRX"); },
+       "La tabla Params (" + Data("Params.dbf") + ") no tiene el campo Nombre, que el programa lee"},
+      {"UrlActua of the startup record renamed", [&] { RenameField(dir_.File("INICIA.DBF"), "URLACTUA", "URLACTUX"); },
+       "La tabla Inicia (" + dir_.File("INICIA.DBF") + ") no tiene el campo UrlActua, que el programa lee"},
+      {"Zona of SalMin made a text",
+       [&] {
+         ASSERT_TRUE(Table::Create(*FileSystem::Default(), Data("SalMin.dbf"),
+                                   {{"Vigencia", 'D', 8, 0}, {"A", 'N', 6, 2}, {"B", 'N', 6, 2}, {"C", 'N', 6, 2},
+                                    {"Zona", 'C', 1, 0}})
+                         .ok());
+       },
+       "La tabla SalMin (" + Data("SalMin.dbf") + "): el campo Zona es de tipo texto y el programa lo lee como numero"},
+  };
+  const auto laid_out = AllFiles(dir_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [path, bytes] : laid_out) vadrel::testing::WriteFileBytes(path, bytes);
+    c.change();
+    const auto before = AllFiles(dir_.path());
+    ScriptedUi ui;
+    auto program = Start(ui, false);
+    ASSERT_EQ(1u, ui.events.size());
+    EXPECT_EQ((ScriptedUi::Event{"stop", c.stop, ""}), ui.events[0]);
+    EXPECT_TRUE(program->tables.Aliases().empty());
+    EXPECT_EQ(before, AllFiles(dir_.path()));
+  }
+  // Wider or narrower fields of the same kind are read as they are.
+  for (const auto& [path, bytes] : laid_out) vadrel::testing::WriteFileBytes(path, bytes);
+  ASSERT_TRUE(Table::Create(*FileSystem::Default(), Data("SalMin.dbf"),
+                            {{"Vigencia", 'D', 8, 0}, {"A", 'N', 8, 2}, {"B", 'N', 6, 2}, {"C", 'N', 6, 2},
+                             {"Zona", 'N', 2, 0}, {"Nota", 'C', 10, 0}})
+                  .ok());
+  ScriptedUi ui;
+  Start(ui, true);
+}
+
+TEST_F(StartupTest, ATableReplacedWhileRunningIsNamedWhenTheSetIsOpenedAgain) {
+  auto program = Start(ui_);
+  ASSERT_TRUE(program->tables.CloseAll().ok());
+  RenameField(Data("Con_Tab.dbf"), "CUOTA", "CUOTAS");
+  ui_.events.clear();
+  EXPECT_FALSE(OpenAllTables(*program));
+  ASSERT_EQ(2u, ui_.events.size());
+  EXPECT_EQ((ScriptedUi::Event{"stop",
+                               "La tabla Con_Tab (" + Data("Con_Tab.dbf") + ") no tiene el campo Cuota, que el programa lee",
+                               ""}),
+            ui_.events[1]);
+}
+
+// A disk mounted read-only below one folder: files there open only for
+// reading, and nothing there can be made, renamed or removed.
+class ReadOnlyBelow : public FileSystemWrapper {
+ public:
+  explicit ReadOnlyBelow(std::string folder) : FileSystemWrapper(FileSystem::Default()), folder_(std::move(folder)) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    if (mode != OpenMode::kReadOnly && Below(path)) return Refuse(path);
+    return target()->Open(path, mode, out);
+  }
+  Status Remove(const std::string& path) override { return Below(path) ? Refuse(path) : target()->Remove(path); }
+  Status Rename(const std::string& from, const std::string& to) override {
+    return Below(from) || Below(to) ? Refuse(from) : target()->Rename(from, to);
+  }
+  Status CreateDir(const std::string& path) override {
+    return Below(path) && !IsDirectory(path) ? Refuse(path) : target()->CreateDir(path);
+  }
+
+ private:
+  bool Below(const std::string& path) const { return path.rfind(folder_, 0) == 0; }
+  static Status Refuse(const std::string& path) { return Status::IOError(path + ": Read-only file system"); }
+  std::string folder_;
+};
+
+TEST_F(StartupTest, AFolderThatCannotBeWrittenIsNamed) {
+  struct Case {
+    const char* what;
+    bool laid_out;
+    std::string below;  // what is read-only
+    std::string stop;
+  };
+  const Case cases[] = {
+      {"first start", false, dir_.path(),
+       "La carpeta " + dir_.path() + " no puede escribirse y el programa guarda en ella sus tablas (" +
+           dir_.File("~vadrel-escritura.tmp") + ": Read-only file system)"},
+      {"later start", true, dir_.path(),
+       "La carpeta " + dir_.path() + " no puede escribirse y el programa guarda en ella sus tablas (" +
+           dir_.File("~vadrel-escritura.tmp") + ": Read-only file system)"},
+      {"datos", true, Data(""),
+       "La carpeta " + dir_.File("datos") + " no puede escribirse y el programa guarda en ella sus tablas (" +
+           Data("~vadrel-escritura.tmp") + ": Read-only file system)"},
+      {"the startup record", true, dir_.File("INICIA.DBF"),
+       "El archivo " + dir_.File("INICIA.DBF") + " no puede escribirse (" + dir_.File("INICIA.DBF") +
+           ": Read-only file system)"},
+      {"a party table", true, Data("AuxAdq.dbf"),
+       "El archivo " + Data("AuxAdq.dbf") + " no puede escribirse (" + Data("AuxAdq.dbf") + ": Read-only file system)"},
+  };
+  Start(ui_)->tables.CloseAll();
+  const auto laid_out = AllFiles(dir_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directory(dir_.path());
+    if (c.laid_out) {
+      std::filesystem::create_directory(Data(""));
+      for (const auto& [path, bytes] : laid_out) vadrel::testing::WriteFileBytes(path, bytes);
+    }
+    const auto before = AllFiles(dir_.path());
+    ReadOnlyBelow fs(c.below);
+    ScriptedUi ui;
+    Program program(fs, ui);
+    EXPECT_FALSE(StartProgram(program, dir_.path()));
+    ASSERT_EQ(1u, ui.events.size());
+    EXPECT_EQ((ScriptedUi::Event{"stop", c.stop, ""}), ui.events[0]);
+    EXPECT_EQ(before, AllFiles(dir_.path()));
+  }
+}
+
+// The same with the system's own permissions, which root does not obey.
+TEST_F(StartupTest, AFolderWithoutWritePermissionIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions are not enforced for root";
+  Start(ui_)->tables.CloseAll();
+  namespace fs = std::filesystem;
+  fs::permissions(dir_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::string out;
+  const int status =
+      RunCommand(ShellQuote(VADREL_CLI_PATH) + " --dir " + ShellQuote(dir_.path()) + " init 2>&1", &out);
+  fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(1, status);
+  EXPECT_EQ(0u, out.rfind("[stop] La carpeta " + dir_.path() + " no puede escribirse", 0)) << out;
 }
 
 TEST_F(StartupTest, MissingOrDamagedIndexIsRebuiltOnOpen) {

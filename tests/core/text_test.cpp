@@ -110,6 +110,33 @@ TEST(TextUtf8ToCp1252Test, LargestValidSequencesAreAccepted) {
   EXPECT_EQ(Utf8ToCp1252("\xc3\xbf"), "\xff");        // ÿ
 }
 
+TEST(TextStorableTest, OnlyWindows1252CharactersThatAreNotControlsPass) {
+  struct Case {
+    std::string utf8;
+    std::string refusal;  // "" when the text passes
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Año € Ñandú ½ “citas” Œ ÿ", ""},
+      {"\xC2\xA0no-break space", ""},
+      {"Tabla \xE4\xB8\xAD", "character 7 (U+4E2D) is not in Windows-1252"},
+      {"\xF0\x9F\x98\x80", "character 1 (U+01F600) is not in Windows-1252"},
+      {"A\xF1o", "character 2 is not valid UTF-8 (byte 0xF1)"},
+      {"\xC0\xAF", "character 1 is not valid UTF-8 (byte 0xC0)"},  // an overlong '/'
+      {std::string("a\0b", 3), "character 2 (U+0000) is a control character"},
+      {"tab\t", "character 4 (U+0009) is a control character"},
+      {"\r\n", "character 1 (U+000D) is a control character"},
+      {"\x7F", "character 1 (U+007F) is a control character"},
+      {"\xC2\x80", "character 1 (U+0080) is a control character"},
+      {"x\xC2\x9D", "character 2 (U+009D) is a control character"},  // a byte Windows-1252 leaves undefined
+  };
+  for (const Case& c : cases) {
+    const Status st = CheckStorableText(c.utf8);
+    EXPECT_EQ(c.refusal, st.message()) << c.utf8;
+    EXPECT_EQ(c.refusal.empty(), st.ok()) << c.utf8;
+  }
+}
+
 TEST(TextCp850Test, ConvertsSpanishLettersAndSigns) {
   struct Case {
     const char* cp850;

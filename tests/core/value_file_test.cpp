@@ -237,11 +237,75 @@ TEST_F(ValueFileTest, NamesThatCannotBeStoredRefuseTheWholeFile) {
 TEST_F(ValueFileTest, EndOfReading) {
   const std::string one = Header("WM_L", 0xCC, 1, 0) + "\x01";
   const std::vector<ValueRecord> expected = {{"WM_L", Value::Logical(true)}};
-  EXPECT_EQ(expected, Read(one));                               // no end byte
-  EXPECT_EQ(expected, Read(one + "\x1A"));                      // end byte
-  EXPECT_EQ(expected, Read(one + "\x1A" + std::string(40, 'x')));  // bytes after the end byte
-  EXPECT_TRUE(Read("").empty());
+  EXPECT_EQ(expected, Read(one + "\x1A"));          // end byte
+  EXPECT_EQ(expected, Read(one + "\x1A\x1A\x1A"));  // padded with end bytes
   EXPECT_TRUE(Read("\x1A").empty());
+}
+
+TEST_F(ValueFileTest, AFileWithoutItsEndByteOrWithBytesPastItIsRefused) {
+  const std::string one = Header("WM_L", 0xCC, 1, 0) + "\x01";
+  const std::string two = one + Header("WM_N", 0xCE, 1, 0) + Le64(5);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t offset;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut after the first record", one, 33, "end byte 0x1A is missing"},
+      {"cut after the second record", two, 73, "end byte 0x1A is missing"},
+      {"empty file", "", 0, "end byte 0x1A is missing"},
+      {"a record past the end byte", one + "\x1A" + Header("WM_N", 0xCE, 1, 0) + Le64(5), 34, "after the end byte"},
+      {"text past the end byte", one + "\x1A\x1A" + std::string(40, 'x'), 35, "after the end byte"},
+      {"a 0 byte past the end byte", one + "\x1A\0"s, 34, "after the end byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(Path(), c.bytes);
+    std::vector<ValueRecord> records;
+    Status st = ReadValueFile(fs(), Path(), &records);
+    ASSERT_TRUE(st.IsCorruption()) << st.ToString();
+    EXPECT_NE(std::string::npos, st.message().find(Path() + ": damaged value file: offset " +
+                                                   std::to_string(c.offset) + ": "))
+        << st.message();
+    EXPECT_NE(std::string::npos, st.message().find(c.reason)) << st.message();
+    EXPECT_TRUE(records.empty());
+  }
+}
+
+TEST_F(ValueFileTest, NumbersThatAreNotFiniteAreRefusedOnReadingAndOnWriting) {
+  const size_t number = 33 + 32;  // the data of the second record
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(bad);
+    WriteFileBytes(Path(), Header("WM_L", 0xCC, 1, 0) + "\x01" + Header("WM_NPRECIO", 0xCE, 1, 0) + Le64(bad) +
+                               "\x1A");
+    ValueStore s;
+    s.SetNumber("WM_NPRECIO", 1);
+    Status st = RestoreValueFile(fs(), Path(), s);
+    ASSERT_TRUE(st.IsCorruption()) << st.ToString();
+    EXPECT_NE(std::string::npos, st.message().find("offset " + std::to_string(number) + ": the number"))
+        << st.message();
+    EXPECT_NE(std::string::npos, st.message().find("is not finite")) << st.message();
+    EXPECT_EQ(1u, s.size());
+    EXPECT_EQ(1, s.GetNumber("WM_NPRECIO"));
+
+    // A store holding one is not saved: the old file stays.
+    const std::string old = ReadFileBytes(Path());
+    s.SetNumber("WM_NPRECIO", bad);
+    st = WriteValueFile(fs(), Path(), s, "WM");
+    EXPECT_TRUE(st.IsInvalidArgument()) << st.ToString();
+    EXPECT_NE(std::string::npos, st.message().find("WM_NPRECIO")) << st.message();
+    EXPECT_EQ(old, ReadFileBytes(Path()));
+  }
+  // The largest finite numbers are numbers.
+  ValueStore s;
+  s.SetNumber("WM_NGRANDE", 1e300);
+  s.SetNumber("WM_NMAXIMO", -1.7976931348623157e308);
+  Written(s);
+  ValueStore back;
+  ASSERT_TRUE(RestoreValueFile(fs(), Path(), back).ok());
+  EXPECT_EQ(1e300, back.GetNumber("WM_NGRANDE"));
+  EXPECT_EQ(-1.7976931348623157e308, back.GetNumber("WM_NMAXIMO"));
 }
 
 TEST_F(ValueFileTest, DamagedFilesAreRefusedWithTheFileAndOffsetAndNothingApplied) {
@@ -339,26 +403,28 @@ class OneFileFs : public FileSystemWrapper {
   std::string path_;
 };
 
-TEST(ValueFileCutTest, AFileCutAnywhereButBetweenRecordsIsRefused) {
+TEST(ValueFileCutTest, AFileCutAnywhereIsRefused) {
   const size_t sizes[] = {36, 40, 40, 40, 33, 33, 33, 40, 33};
   std::vector<size_t> ends = {0};
   for (size_t n : sizes) ends.push_back(ends.back() + n);
   ASSERT_EQ(kHandBuilt.size(), ends.back() + 1);
   OneFileFs fs("CASO1.MEC");
-  for (size_t cut = 0; cut <= kHandBuilt.size(); ++cut) {
+  for (size_t cut = 0; cut < kHandBuilt.size(); ++cut) {
     fs.bytes = kHandBuilt.substr(0, cut);
     std::vector<ValueRecord> records;
     Status st = ReadValueFile(fs, "CASO1.MEC", &records);
-    auto at = std::find(ends.begin(), ends.end(), std::min(cut, ends.back()));
-    if (at == ends.end()) {
-      EXPECT_TRUE(st.IsCorruption()) << "cut at " << cut;
-      EXPECT_TRUE(records.empty());
-    } else {
-      ASSERT_TRUE(st.ok()) << "cut at " << cut << ": " << st.ToString();
-      const auto n = at - ends.begin();
-      EXPECT_EQ(std::vector<ValueRecord>(kHandBuiltRecords.begin(), kHandBuiltRecords.begin() + n), records);
+    EXPECT_TRUE(st.IsCorruption()) << "cut at " << cut;
+    EXPECT_TRUE(records.empty());
+    // Cut between two records, the file lacks its end byte right there.
+    if (std::find(ends.begin(), ends.end(), cut) != ends.end()) {
+      EXPECT_NE(std::string::npos, st.message().find("offset " + std::to_string(cut) + ": the end byte"))
+          << st.message();
     }
   }
+  fs.bytes = kHandBuilt;
+  std::vector<ValueRecord> records;
+  ASSERT_TRUE(ReadValueFile(fs, "CASO1.MEC", &records).ok());
+  EXPECT_EQ(kHandBuiltRecords, records);
 }
 
 TEST_F(ValueFileTest, MissingFileIsNotFound) {
