@@ -11,6 +11,7 @@
 #include "started_program.h"
 #include "console_ui.h"
 #include "csv.h"
+#include "procgral/import_rows.h"
 #include "procgral/reindex.h"
 #include "vadrel/startup.h"
 #include "xbase/table.h"
@@ -48,89 +49,34 @@ int Reindex(Context& ctx, const std::vector<std::string>&) {
   return rebuilt ? kExitOk : kExitRefused;
 }
 
-// Converts one CSV cell to its field's value and, when table is given,
-// stores it in the current record. An empty cell leaves the field blank.
-Status PutCell(xbase::Table* table, const xbase::FieldDef& f, const std::string& cell) {
-  if (cell.empty()) return Status::Ok();
-  switch (f.type) {
-    case 'C': {
-      if (Utf8ToCp1252(cell).size() > f.width)
-        return Status::InvalidArgument(f.name + ": longer than " + std::to_string(f.width) + " characters");
-      return table ? table->PutString(f.name, cell) : Status::Ok();
-    }
-    case 'N':
-    case 'F': {
-      size_t used = 0;
-      double v = 0;
-      try {
-        v = std::stod(cell, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != cell.size() || cell.find_first_of("eEnNiIxX") != std::string::npos)
-        return Status::InvalidArgument(f.name + ": \"" + cell + "\" is not a number");
-      std::string text;
-      Status fits = xbase::EncodeNumber(v, f.width, f.decimals, &text);
-      if (!fits.ok()) return Status::InvalidArgument(f.name + ": " + fits.message());
-      return table ? table->PutNumber(f.name, v) : Status::Ok();
-    }
-    case 'D': {
-      std::optional<Date> d = Date::ParseDmy(cell);
-      if (!d) return Status::InvalidArgument(f.name + ": \"" + cell + "\" is not a date dd/mm/yyyy");
-      return table ? table->PutDate(f.name, *d) : Status::Ok();
-    }
-    case 'L': {
-      std::string up = ToUpperAscii(cell);
-      bool yes = up == "T" || up == ".T." || up == "Y";
-      if (!yes && up != "F" && up != ".F." && up != "N")
-        return Status::InvalidArgument(f.name + ": \"" + cell + "\" is not T or F");
-      return table ? table->PutLogical(f.name, yes) : Status::Ok();
-    }
-    default: return Status::NotSupported(f.name + ": field type not supported");
-  }
-}
-
-// "import ALIAS FILE.csv": every row is checked against the table's fields
-// before the first is appended, so a bad row leaves the table as it was.
+// "import ALIAS FILE.csv": the rows are appended as one change; a bad row
+// (or a failed write) leaves the table as it was.
 int Import(Context& ctx, const std::vector<std::string>& args) {
   std::ifstream in(ctx.Resolve(args[1]), std::ios::binary);
   if (!in) return Refused(ctx, Status::NotFound(args[1] + ": cannot read the file"));
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<CsvRow> rows;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  CsvReader reader(text);
+  CsvRow header;
   std::string error;
-  if (!ParseCsv(text.str(), &rows, &error)) return Refused(ctx, Status::InvalidArgument(args[1] + ": " + error));
-  if (rows.empty()) return Refused(ctx, Status::InvalidArgument(args[1] + ": no header line"));
+  if (!reader.Next(&header, &error)) {
+    return Refused(ctx, Status::InvalidArgument(args[1] + ": " + (error.empty() ? "no header line" : error)));
+  }
 
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
-  xbase::Table* table = run.program().tables.Get(args[0]);
-  if (table == nullptr) return Refused(ctx, Status::NotFound("no table open under the alias " + args[0]));
-  std::vector<const xbase::FieldDef*> columns;
-  for (const std::string& name : rows[0].fields) {
-    int i = table->FieldIndex(Trim(name));
-    if (i < 0) return Refused(ctx, Status::InvalidArgument(args[1] + ": line 1: no field named " + name));
-    columns.push_back(&table->fields()[static_cast<size_t>(i)]);
-  }
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    std::string where = args[1] + ": line " + std::to_string(row.line) + ": ";
-    if (row.fields.size() != columns.size()) {
-      return Refused(ctx, Status::InvalidArgument(where + std::to_string(row.fields.size()) + " values for " +
-                                                  std::to_string(columns.size()) + " fields"));
+  app::ImportSource rows = [&](app::ImportRow* row, Status* why) {
+    CsvRow csv;
+    if (!reader.Next(&csv, &error)) {
+      if (!error.empty()) *why = Status::InvalidArgument(args[1] + ": " + error);
+      return false;
     }
-    for (size_t c = 0; c < columns.size(); ++c) {
-      Status st = PutCell(nullptr, *columns[c], row.fields[c]);
-      if (!st.ok()) return Refused(ctx, Status::InvalidArgument(where + st.message()));
-    }
-  }
-  Status st;
-  for (size_t r = 1; r < rows.size() && st.ok(); ++r) {
-    st = table->Append();
-    for (size_t c = 0; c < columns.size() && st.ok(); ++c) st = PutCell(table, *columns[c], rows[r].fields[c]);
-  }
-  if (st.ok()) st = table->Commit();
-  if (st.ok()) st = table->UnlockAll();
+    row->line = csv.line;
+    row->cells = std::move(csv.fields);
+    return true;
+  };
+  Status st = app::ImportRows(run.program(), args[0], args[1], app::ImportRow{header.line, header.fields}, rows);
   return st.ok() ? kExitOk : Refused(ctx, st);
 }
 

@@ -3,6 +3,8 @@
 
 #include "procgral/open_tables.h"
 
+#include <cctype>
+
 #include "errores/error_messages.h"
 #include "procgral/table_files.h"
 #include "store/catalog.h"
@@ -28,17 +30,37 @@ constexpr OpenStep kOpenSteps[] = {
     {"F15CAgs", ShareMode::kExclusive, true}, {"Presup", ShareMode::kExclusive, true},
 };
 
-// Attaches the table's index; one that is missing or damaged is rebuilt
-// from the records (it holds nothing the table does not).
-Status AttachOrRebuild(Program& program, xbase::Table& table, const store::TableSpec& spec) {
-  Status st = table.AttachIndex();
-  if (st.ok()) return st;
-  if (!st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
-  if (!st.IsNotFound()) {
-    std::string cdx;
-    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, ReplaceExtension(table.path(), ".cdx"), &cdx));
-    if (!cdx.empty()) VADREL_RETURN_IF_ERROR(program.fs.Remove(cdx));
+// Two spellings of one expression: case and blanks do not count.
+std::string Normalized(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+  return out;
+}
+
+// Whether the index holds exactly the catalogue's tags, in its order.
+bool MatchesCatalog(const xbase::Table& table, const store::TableSpec& spec) {
+  const std::vector<xbase::TagDef> have = table.TagDefs();
+  const std::vector<xbase::TagDef> want = CatalogTagDefs(spec);
+  if (have.size() != want.size()) return false;
+  for (size_t i = 0; i < have.size(); ++i) {
+    if (xbase::UpperName(have[i].name) != xbase::UpperName(want[i].name) ||
+        Normalized(have[i].key_text) != Normalized(want[i].key_text) ||
+        Normalized(have[i].for_text) != Normalized(want[i].for_text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Attaches the table's index; one that is missing, cannot be read or holds
+// other tags than the catalogue's is built anew from the records (it holds
+// nothing the table does not).
+Status AttachOrRebuild(xbase::Table& table, const store::TableSpec& spec) {
+  Status st = table.AttachIndex();
+  if (st.ok() && MatchesCatalog(table, spec)) return st;
+  if (!st.ok() && !st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
   return BuildCatalogTags(table, spec);
 }
 
@@ -55,7 +77,7 @@ bool YAABRELOS(Program& program, Progress& bar, Status* why) {
   for (const OpenStep& step : kOpenSteps) {
     const store::TableSpec& spec = *store::FindTable(step.alias);
     Status st = program.tables.Use(CatalogPath(program, spec), spec.alias, step.mode);
-    if (st.ok() && step.index) st = AttachOrRebuild(program, *program.tables.Get(spec.alias), spec);
+    if (st.ok() && step.index) st = AttachOrRebuild(*program.tables.Get(spec.alias), spec);
     if (!st.ok()) {
       if (why) *why = st;
       return false;
@@ -67,9 +89,18 @@ bool YAABRELOS(Program& program, Progress& bar, Status* why) {
 
 bool ABREARCHIVOS(Program& program) {
   bool opened = false;
+  Status why;
   program.ui.RunWithProgress("Please, wait", "Abriendo Archivos...",
-                             [&](Progress& bar) { opened = YAABRELOS(program, bar); });
-  if (!opened) ERRORADMI(program.ui, 1);
+                             [&](Progress& bar) { opened = YAABRELOS(program, bar, &why); });
+  if (!opened) {
+    // A table held by another copy gets the code-1 box; a damaged or
+    // unreadable one says which file and what is wrong with it.
+    if (why.IsBusy()) {
+      ERRORADMI(program.ui, 1);
+    } else {
+      program.ui.Stop(why.message());
+    }
+  }
   return opened;
 }
 

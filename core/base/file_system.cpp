@@ -76,13 +76,31 @@ Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* f
   return Status::Ok();
 }
 
+std::string TempPathBeside(const std::string& path) { return path + ".tmp"; }
+
+Status RenameDurably(FileSystem& fs, const std::string& from, const std::string& to) {
+  VADREL_RETURN_IF_ERROR(fs.Rename(from, to));
+  std::string dir = DirName(to);
+  return fs.SyncDir(dir.empty() ? "." : dir);
+}
+
 Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   std::string existing;
   VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &existing));
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(existing.empty() ? path : existing, OpenMode::kCreateTruncate, &file));
-  VADREL_RETURN_IF_ERROR(file->Write(0, bytes.data(), bytes.size()));
-  return file->Sync();
+  const std::string final_path = existing.empty() ? path : existing;
+  const std::string temp = TempPathBeside(final_path);
+  Status st;
+  {
+    std::unique_ptr<File> file;
+    st = fs.Open(temp, OpenMode::kCreateTruncate, &file);
+    if (st.ok()) st = file->Write(0, bytes.data(), bytes.size());
+    if (st.ok()) st = file->Sync();
+  }
+  if (st.ok()) st = RenameDurably(fs, temp, final_path);
+  if (!st.ok() && fs.Exists(temp)) {
+    (void)fs.Remove(temp);  // the failure reported is the one above
+  }
+  return st;
 }
 
 }  // namespace vadrel

@@ -50,7 +50,11 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual Status Remove(const std::string& path) = 0;
+  // Replaces `to` (when it exists) by `from` in one step: other opens see
+  // the old file or the new one, never a mix.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // Makes the names in a folder (a rename just done) survive a power cut.
+  virtual Status SyncDir(const std::string& dir) = 0;
   virtual Status CreateDir(const std::string& path) = 0;
   // Names (not paths) of the entries of a folder, without "." and "..".
   virtual Status ListDir(const std::string& dir, std::vector<std::string>* names) = 0;
@@ -73,6 +77,7 @@ class FileSystemWrapper : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override {
     return target_->Rename(from, to);
   }
+  Status SyncDir(const std::string& dir) override { return target_->SyncDir(dir); }
   Status CreateDir(const std::string& path) override { return target_->CreateDir(path); }
   Status ListDir(const std::string& dir, std::vector<std::string>* names) override {
     return target_->ListDir(dir, names);
@@ -95,9 +100,18 @@ std::string ReplaceExtension(const std::string& path, const std::string& ext);
 // exact match wins. Sets *found to the real path, or leaves it empty.
 Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* found);
 
-// Gives a file exactly these bytes and syncs it: the file of that name in
-// any case when one exists (so no second file differing in case appears),
-// otherwise a new one.
+// Gives a file exactly these bytes, whole or not at all: they are written
+// and synced beside it (TempPathBeside), then renamed over the file of that
+// name in any case when one exists (so no second file differing in case
+// appears), otherwise to path. On failure the old file is untouched.
 Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes);
+
+// Where a file is built before it is renamed over path: the same folder (a
+// rename never crosses file systems) and the name with ".tmp" added. A
+// leftover from a stopped program is overwritten by the next build.
+std::string TempPathBeside(const std::string& path);
+
+// Renames a finished file over its final name and syncs the folder.
+Status RenameDurably(FileSystem& fs, const std::string& from, const std::string& to);
 
 }  // namespace vadrel
