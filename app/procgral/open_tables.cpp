@@ -18,16 +18,19 @@ struct OpenStep {
   const char* alias;
   ShareMode mode;
   bool index;
+  // The party tables hold the calculation on screen, a copy of what its
+  // saved file keeps: their changes are not synced (see Table::set_synced).
+  bool party = false;
 };
 
 constexpr OpenStep kOpenSteps[] = {
-    {"Params", ShareMode::kShared, false},    {"Tablas", ShareMode::kShared, true},
-    {"Con_Tab", ShareMode::kShared, true},    {"TCongres", ShareMode::kShared, true},
-    {"Con_TCon", ShareMode::kShared, true},   {"TIndices", ShareMode::kShared, true},
-    {"AuxVen", ShareMode::kExclusive, false}, {"AuxAdq", ShareMode::kExclusive, false},
-    {"AuxVenA", ShareMode::kExclusive, false}, {"AuxAdqA", ShareMode::kExclusive, false},
-    {"SalMin", ShareMode::kShared, false},    {"reporte", ShareMode::kShared, false},
-    {"F15CAgs", ShareMode::kExclusive, true}, {"Presup", ShareMode::kExclusive, true},
+    {"Params", ShareMode::kShared, false},          {"Tablas", ShareMode::kShared, true},
+    {"Con_Tab", ShareMode::kShared, true},          {"TCongres", ShareMode::kShared, true},
+    {"Con_TCon", ShareMode::kShared, true},         {"TIndices", ShareMode::kShared, true},
+    {"AuxVen", ShareMode::kExclusive, false, true}, {"AuxAdq", ShareMode::kExclusive, false, true},
+    {"AuxVenA", ShareMode::kExclusive, false, true}, {"AuxAdqA", ShareMode::kExclusive, false, true},
+    {"SalMin", ShareMode::kShared, false},          {"reporte", ShareMode::kShared, false},
+    {"F15CAgs", ShareMode::kExclusive, true},       {"Presup", ShareMode::kExclusive, true},
 };
 
 // Two spellings of one expression: case and blanks do not count.
@@ -77,6 +80,7 @@ bool YAABRELOS(Program& program, Progress& bar, Status* why) {
   for (const OpenStep& step : kOpenSteps) {
     const store::TableSpec& spec = *store::FindTable(step.alias);
     Status st = program.tables.Use(CatalogPath(program, spec), spec.alias, step.mode);
+    if (st.ok() && step.party) program.tables.Get(spec.alias)->set_synced(false);
     if (st.ok() && step.index) st = AttachOrRebuild(*program.tables.Get(spec.alias), spec);
     if (!st.ok()) {
       if (why) *why = st;

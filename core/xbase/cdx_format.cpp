@@ -688,24 +688,60 @@ Status ReadCdxChangeCounter(File& file, uint32_t* counter) {
 }
 
 void CdxKeyRun::Sort() {
+  // Keys are sorted through their first 8 bytes read as one big-endian
+  // number: most comparisons are then one integer compare (for keys of up
+  // to 8 bytes, all of them).
+  struct Entry {
+    uint64_t head;
+    uint32_t recno;
+    uint32_t at;
+  };
   const size_t n = size();
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-  std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-    return CompareCdxKeys(key(a), recnos[a], key(b), recnos[b]) < 0;
-  });
+  const size_t head_bytes = std::min<size_t>(key_length, 8);
+  std::vector<Entry> entries(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view k = key(i);
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) head = head << 8 | (b < head_bytes ? static_cast<uint8_t>(k[b]) : 0);
+    entries[i] = Entry{head, recnos[i], static_cast<uint32_t>(i)};
+  }
+  const bool tail = key_length > 8;
+  if (!tail && std::is_sorted(recnos.begin(), recnos.end())) {
+    // Keys gathered in record order (a tag built from the records, a batch
+    // of new records): a stable radix sort on the key bytes, last byte
+    // first, keeps equal keys in record order. One pass per key byte.
+    std::vector<Entry> spare(n);
+    for (size_t b = head_bytes; b-- > 0;) {
+      const unsigned shift = static_cast<unsigned>(8 * (7 - b));
+      std::array<size_t, 257> start{};
+      for (const Entry& e : entries) ++start[((e.head >> shift) & 0xFF) + 1];
+      for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+      for (const Entry& e : entries) spare[start[(e.head >> shift) & 0xFF]++] = e;
+      entries.swap(spare);
+    }
+  } else {
+    std::sort(entries.begin(), entries.end(), [this, tail](const Entry& a, const Entry& b) {
+      if (a.head != b.head) return a.head < b.head;
+      if (tail) {
+        const int c = key(a.at).substr(8).compare(key(b.at).substr(8));
+        if (c != 0) return c < 0;
+      }
+      return a.recno < b.recno;
+    });
+  }
   std::string sorted_bytes;
   sorted_bytes.reserve(bytes.size());
   std::vector<uint32_t> sorted_recnos;
   sorted_recnos.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t at = order[i];
-    if (i > 0 && sorted_recnos.back() == recnos[at] &&
-        std::string_view(sorted_bytes).substr(sorted_bytes.size() - key_length) == key(at)) {
+    const Entry& e = entries[i];
+    // An exact repeat (same key, same record) is kept once.
+    if (i > 0 && entries[i - 1].recno == e.recno && entries[i - 1].head == e.head &&
+        key(entries[i - 1].at) == key(e.at)) {
       continue;
     }
-    sorted_bytes.append(key(at));
-    sorted_recnos.push_back(recnos[at]);
+    sorted_bytes.append(key(e.at));
+    sorted_recnos.push_back(e.recno);
   }
   bytes = std::move(sorted_bytes);
   recnos = std::move(sorted_recnos);

@@ -318,7 +318,7 @@ Status IndexFile::WriteOut(File& table, bool durable) {
   return st;
 }
 
-Status IndexFile::Flush(File& table) { return shared_ ? Status::Ok() : WriteOut(table, true); }
+Status IndexFile::Flush(File& table, bool durable) { return shared_ ? Status::Ok() : WriteOut(table, durable); }
 
 Status IndexFile::EndWrite(File& table, bool durable) {
   if (write_depth_ == 0) return Status::Ok();

@@ -118,8 +118,8 @@ class IndexFile {
   // before the mark goes. A single record's change is safe from a stopped
   // program without syncs; Table::Commit is where it becomes durable.
   Status EndWrite(File& table, bool durable);
-  // Exclusive: the same writing, durable, at a commit or close.
-  Status Flush(File& table);
+  // Exclusive: the same writing, at a commit or close.
+  Status Flush(File& table, bool durable = true);
   // Syncs the index file (a commit of a shared table).
   Status Sync() { return file_->Sync(); }
   // After a failed change: the cached changes are dropped and the tag list

@@ -124,7 +124,7 @@ Status Table::Close() {
   if (batch_) AbandonAppendBatch();
   Status st = FlushRecord();
   if (index_) {
-    Status ist = index_->Flush(*file_);
+    Status ist = index_->Flush(*file_, synced_);
     if (st.ok()) st = ist;
   }
   if (header_dirty_) {
@@ -698,7 +698,7 @@ Status Table::WriteRecordAndKeys(uint32_t recno, const std::string& before, cons
   Status st = index_->UpdateRecord(recno, before.data(), after.data());
   // The mark reaches the file before the record does. An exclusive table
   // keeps it (synced) over many changes until a commit or close.
-  if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_);
+  if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_ && synced_);
   if (st.ok()) st = file_->Write(RecordOffset(recno), after.data(), after.size());
   return EndIndexWrite(st, false);
 }
@@ -768,7 +768,7 @@ Status Table::Append() {
       return st;
     }
     st = index_->UpdateRecord(recno, nullptr, blank.data());
-    if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_);
+    if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_ && synced_);
   }
   // The record first, the count that makes it part of the table last.
   bool written = false;
@@ -821,7 +821,8 @@ Status Table::Commit() {
   VADREL_RETURN_IF_ERROR(FlushRecord());
   if (header_dirty_) VADREL_RETURN_IF_ERROR(WriteHeader());
   // An exclusive index with changes syncs the table before its own pages.
-  if (index_ && !shared_ && index_->pending()) return index_->Flush(*file_);
+  if (index_ && !shared_ && index_->pending()) return index_->Flush(*file_, synced_);
+  if (!synced_) return Status::Ok();
   VADREL_RETURN_IF_ERROR(file_->Sync());
   // A shared table's changes were written as they came: now they are durable.
   return index_ && shared_ ? index_->Sync() : Status::Ok();
@@ -845,7 +846,7 @@ Status Table::BeginAppendBatch() {
   if (st.ok()) st = CutTail();
   // Changes of an exclusive index made before go out first, so that the
   // batch is a change of its own.
-  if (st.ok() && index_ && !shared_) st = index_->Flush(*file_);
+  if (st.ok() && index_ && !shared_) st = index_->Flush(*file_, synced_);
   if (!st.ok()) {
     if (batch->header_locked) (void)file_->Unlock(kHeaderLockOffset, 1);  // the failure reported is the one above
     return st;
@@ -909,10 +910,10 @@ Status Table::EndAppendBatch() {
       b.keys[t].Sort();
       st = index_->AddKeys(static_cast<int>(t) + 1, b.keys[t]);
     }
-    if (st.ok() && index_->changed()) st = index_->MarkChanging(true);
+    if (st.ok() && index_->changed()) st = index_->MarkChanging(synced_);
   }
   // The records are on the disk before the count that names them.
-  if (st.ok() && b.added > 0) st = file_->Sync();
+  if (st.ok() && b.added > 0 && synced_) st = file_->Sync();
   if (st.ok()) {
     header_.record_count = count;
     st = WriteHeader();
@@ -920,8 +921,8 @@ Status Table::EndAppendBatch() {
   }
   const bool counted = header_.record_count == count;
   if (indexed) {
-    st = EndIndexWrite(st, true);
-    if (st.ok()) st = index_->Flush(*file_);
+    st = EndIndexWrite(st, synced_);
+    if (st.ok()) st = index_->Flush(*file_, synced_);
   }
   if (!counted) {
     AbandonAppendBatch();
@@ -963,7 +964,7 @@ Status Table::Rewrite(const std::function<bool(const char* record)>& keep) {
   std::string cdx;
   VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
   if (index_) {
-    VADREL_RETURN_IF_ERROR(index_->MarkChanging(true));
+    VADREL_RETURN_IF_ERROR(index_->MarkChanging(synced_));
   } else if (!cdx.empty()) {
     VADREL_RETURN_IF_ERROR(IndexFile::MarkFile(fs_, cdx));
   }
@@ -1004,10 +1005,10 @@ Status Table::Rewrite(const std::function<bool(const char* record)>& keep) {
     PutLe32(MutableBytes(head), 4, kept);
     st = out->Write(0, head.data(), head.size());
   }
-  if (st.ok()) st = out->Sync();
+  if (st.ok() && synced_) st = out->Sync();
   // The new file is ours before its name is: nobody can open it in between.
   if (st.ok()) st = out->Lock(kOpenLockOffset, 1, LockKind::kExclusive);
-  if (st.ok()) st = RenameDurably(fs_, temp, path_);
+  if (st.ok()) st = synced_ ? RenameDurably(fs_, temp, path_) : fs_.Rename(temp, path_);
   if (!st.ok()) {
     out.reset();
     if (fs_.Exists(temp)) (void)fs_.Remove(temp);  // the failure reported is the one above

@@ -53,6 +53,13 @@ class Table {
 
   // --- structure
   const std::string& path() const { return path_; }
+  // Whether this table's changes are synced to the disk (at a commit, before
+  // an append batch's count, before a pack or zap renames its new file): on
+  // by default. A work table whose content is only a copy of something kept
+  // elsewhere (the sellers and buyers of the calculation on screen) turns it
+  // off: its changes stay whole or not at all when the program is stopped,
+  // but a power cut may lose the last of them.
+  void set_synced(bool synced) { synced_ = synced; }
   const std::vector<FieldDef>& fields() const { return header_.fields; }
   int FieldIndex(std::string_view name) const;  // case-insensitive; -1 when missing
   bool shared() const { return shared_; }
@@ -235,6 +242,7 @@ class Table {
   std::string path_;
   std::unique_ptr<File> file_;
   bool shared_;
+  bool synced_ = true;
   DbfHeader header_;
   // Upper-case field name -> position; looked up with a string_view.
   struct NameHash {
