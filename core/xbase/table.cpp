@@ -93,15 +93,22 @@ Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,
   std::unique_ptr<Table> table(new Table(fs, real, std::move(file), shared));
   uint64_t size = 0;
   VADREL_RETURN_IF_ERROR(table->file_->Size(&size));
-  std::string fixed(kDbfHeaderSize, '\0');
+  // One read holds the whole header of most tables (up to 126 fields).
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 4096)), '\0');
   size_t got = 0;
-  VADREL_RETURN_IF_ERROR(table->file_->Read(0, fixed.size(), fixed.data(), &got));
-  fixed.resize(got);
-  VADREL_RETURN_IF_ERROR(DecodeDbfFixedPart(real, fixed, &table->header_));
+  VADREL_RETURN_IF_ERROR(table->file_->Read(0, head.size(), head.data(), &got));
+  head.resize(got);
+  VADREL_RETURN_IF_ERROR(DecodeDbfFixedPart(real, head.substr(0, kDbfHeaderSize), &table->header_));
   if (table->header_.header_length > size)
     return Status::Corruption(real + ": header longer than the file");
-  std::string head(table->header_.header_length, '\0');
-  VADREL_RETURN_IF_ERROR(table->file_->ReadExact(0, head.size(), head.data()));
+  std::string first_records;  // whole records that came with the header
+  if (head.size() < table->header_.header_length) {
+    head.resize(table->header_.header_length);
+    VADREL_RETURN_IF_ERROR(table->file_->ReadExact(0, head.size(), head.data()));
+  } else {
+    first_records = head.substr(table->header_.header_length);
+  }
+  head.resize(table->header_.header_length);
   VADREL_RETURN_IF_ERROR(DecodeDbfHeader(real, head, size, &table->header_));
   uint64_t needed = table->header_.header_length +
                     uint64_t{table->header_.record_count} * table->header_.record_length;
@@ -114,7 +121,22 @@ Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,
     table->field_index_[table->header_.fields[i].name] = static_cast<int>(i);
   table->record_.assign(table->header_.record_length, ' ');
   table->stored_ = table->record_;
-  VADREL_RETURN_IF_ERROR(table->GoTop());
+  // To the first record, with the count just read (no index is attached),
+  // from the records read with the header. A shared table keeps them only
+  // for this first move: another copy may change them afterwards.
+  const uint32_t in_hand = static_cast<uint32_t>(std::min<uint64_t>(
+      table->header_.record_count, first_records.size() / table->header_.record_length));
+  if (in_hand > 0) {
+    first_records.resize(size_t{in_hand} * table->header_.record_length);
+    table->read_ahead_ = std::move(first_records);
+    table->ahead_first_ = 1;
+    table->ahead_count_ = in_hand;
+  }
+  table->bof_ = false;
+  table->recno_ = 0;
+  VADREL_RETURN_IF_ERROR(table->SkipRecordOrder(+1));
+  if (table->eof_) table->bof_ = true;
+  if (shared) table->ForgetReadAhead();
   *out = std::move(table);
   return Status::Ok();
 }
@@ -932,11 +954,16 @@ Status Table::EndAppendBatch() {
     Status unlocked = file_->Unlock(kHeaderLockOffset, 1);
     if (st.ok()) st = unlocked;
   }
+  const bool added = b.added > 0;
   batch_.reset();
   ForgetReadAhead();
-  if (count > 0) {
-    Status read = ReadRecord(count, 0);
-    if (st.ok()) st = read;
+  // The table stands on the last record added, which is still in the buffer.
+  if (added) {
+    recno_ = count;
+    stored_ = record_;
+    eof_ = bof_ = false;
+  } else {
+    SetEof();
   }
   return st;
 }
@@ -958,16 +985,19 @@ void Table::AbandonAppendBatch() {
 // ---------------------------------------------------------------------------
 // Whole-file rewrites
 
+Status Table::MarkIndexChanging() {
+  if (index_) return index_->MarkChanging(synced_);
+  // An index this table did not attach: by the header, there is none.
+  if (!(header_.flags & kDbfFlagStructuralCdx)) return Status::Ok();
+  std::string cdx;
+  VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
+  return cdx.empty() ? Status::Ok() : IndexFile::MarkFile(fs_, cdx);
+}
+
 Status Table::Rewrite(const std::function<bool(const char* record)>& keep) {
   // The index goes out of step with the table at the rename: it carries the
   // mark from before, so a stop in between leaves it to be rebuilt.
-  std::string cdx;
-  VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
-  if (index_) {
-    VADREL_RETURN_IF_ERROR(index_->MarkChanging(synced_));
-  } else if (!cdx.empty()) {
-    VADREL_RETURN_IF_ERROR(IndexFile::MarkFile(fs_, cdx));
-  }
+  VADREL_RETURN_IF_ERROR(MarkIndexChanging());
   ForgetReadAhead();
   const uint32_t len = header_.record_length;
   std::string head(header_.header_length, '\0');
@@ -1041,15 +1071,36 @@ Status Table::Zap() {
   uint64_t size = 0;
   VADREL_RETURN_IF_ERROR(file_->Size(&size));
   const bool empty = header_.record_count == 0 && size <= uint64_t{header_.header_length} + 1;
-  if (!empty || (index_ && index_->needs_rebuild())) {
-    if (!empty) VADREL_RETURN_IF_ERROR(Rewrite([](const char*) { return false; }));
-    if (index_) {
-      const int order = order_;
-      VADREL_RETURN_IF_ERROR(CreateIndex(index_->TagDefs()));
-      order_ = order;
+  Status st;
+  if (!empty) {
+    // The record count, written in one write, empties the table: before it
+    // the table is whole as it was, after it whole and empty. The index is
+    // marked first, since its keys stop matching at that moment.
+    VADREL_RETURN_IF_ERROR(MarkIndexChanging());
+    ForgetReadAhead();
+    const uint32_t count = header_.record_count;
+    header_.record_count = 0;
+    st = WriteHeader();
+    if (!st.ok()) {
+      header_.record_count = count;
+      if (index_) index_->Abandon();
+      return st;
     }
+    // What follows only tidies the file: bytes left past the count are not
+    // part of the table (and the next append removes them).
+    char eof = kDbfEndOfFile;
+    st = file_->Write(header_.header_length, &eof, 1);
+    if (st.ok()) st = file_->Truncate(uint64_t{header_.header_length} + 1);
+    if (st.ok() && synced_) st = file_->Sync();
   }
-  return GoTop();
+  if (index_ && (!empty || index_->needs_rebuild())) {
+    const int order = order_;
+    Status ist = CreateIndex(index_->TagDefs());
+    if (st.ok()) st = ist;
+    order_ = order;
+  }
+  Status top = GoTop();
+  return st.ok() ? top : st;
 }
 
 // ---------------------------------------------------------------------------
@@ -1147,8 +1198,12 @@ Status Table::CopyTo(const std::string& dest_path) {
 }
 
 Status Table::AppendFrom(const std::string& source_path) {
+  // Held exclusively when no other copy has it open, the source is read
+  // through the read-ahead buffer; otherwise record by record.
   std::unique_ptr<Table> source;
-  VADREL_RETURN_IF_ERROR(Open(fs_, source_path, ShareMode::kShared, &source));
+  Status opened = Open(fs_, source_path, ShareMode::kExclusive, &source);
+  if (opened.IsBusy() || opened.IsIOError()) opened = Open(fs_, source_path, ShareMode::kShared, &source);
+  VADREL_RETURN_IF_ERROR(opened);
   struct Pair {
     const FieldDef* from;
     const FieldDef* to;
@@ -1160,9 +1215,9 @@ Status Table::AppendFrom(const std::string& source_path) {
     const FieldDef& to = header_.fields[static_cast<size_t>(i)];
     if (to.type == f.type) pairs.push_back({&f, &to});
   }
-  VADREL_RETURN_IF_ERROR(source->SetOrder(0));
+  // Just opened, without an index: the source stands on its first record.
   VADREL_RETURN_IF_ERROR(BeginAppendBatch());
-  Status st = source->GoTop();
+  Status st;
   while (st.ok() && !source->Eof()) {
     st = Append();
     for (size_t k = 0; st.ok() && k < pairs.size(); ++k) {

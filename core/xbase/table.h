@@ -151,10 +151,12 @@ class Table {
   Status Delete();
   Status Recall();
   Status Commit();  // writes the record buffer, the index and the header
-  // REQUIRES exclusive. Pack removes deleted records for good, Zap every
-  // record: the table is written anew beside the old file, synced and renamed
-  // over it, and its index rebuilt the same way; a stop leaves the table as
-  // it was before or as it is after, with an index that matches or is rebuilt.
+  // REQUIRES exclusive. Pack removes deleted records for good: the table is
+  // written anew beside the old file, synced and renamed over it, and its
+  // index rebuilt the same way. Zap removes every record: the record count,
+  // written in one write, empties the table, then the file is cut short and
+  // the index rebuilt empty. Either way a stop leaves the table as it was
+  // before or as it is after, with an index that matches or is rebuilt.
   Status Pack();
   Status Zap();
 
@@ -226,6 +228,9 @@ class Table {
   Status BuildKeys(const std::vector<Tag>& tags, std::vector<CdxKeyRun>* keys);
   // The .cdx beside the table (any case); "" when there is none.
   Status ExistingIndexPath(std::string* path);
+  // Puts the change mark on the structural index, attached or not, before
+  // the records change under it.
+  Status MarkIndexChanging();
   // Writes a new table file beside this one holding the header and the
   // records for which keep() is true, syncs it, renames it over this file
   // and goes on with it. REQUIRES exclusive.
