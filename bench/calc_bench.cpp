@@ -17,17 +17,17 @@
 #include <memory>
 #include <string>
 
-#include "base/date.h"
-#include "base/file_system.h"
-#include "base/status.h"
-#include "base/ui.h"
-#include "enajena/land_sale.h"
-#include "enajena/sale_case.h"
-#include "enajena/sale_cases.h"
-#include "store/catalog.h"
-#include "vadrel/program.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "core/base/date.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/base/ui.h"
+#include "app/sale/land_sale.h"
+#include "app/sale/sale_case.h"
+#include "app/sale/sale_cases.h"
+#include "core/store/catalog.h"
+#include "app/program/program.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ bool SaveCase(std::string* why) {
     v.SetDate("WM_DFECPAG", D("15/03/2010"));
     v.SetNumber("WM_NPRECIOVENTA_1525", 140000);
     v.SetNumber("WM_NVENGRABADOS", 2);
-    app::VVENDEDORES(program, 2, false);
+    app::ResetSellers(program, 2, false);
     vadrel::xbase::Table& sellers = *program.tables.Get("AuxVen");
     const double shares[] = {60, 40};
     int i = 0;
@@ -215,7 +215,7 @@ bool SaveCase(std::string* why) {
       if (!st.ok()) break;
     }
     if (st.ok()) st = sellers.Commit();
-    if (!st.ok() || !app::CALCULASOLOTERRENO(program, app::kSoloTerrenoSin)) {
+    if (!st.ok() || !app::CalculateLandOnlySale(program, app::kSoloTerrenoSin)) {
       *why = "calculation: " + (st.ok() ? ui.last_box : st.ToString());
       return false;
     }

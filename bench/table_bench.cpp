@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
-#include "base/file_system.h"
-#include "base/status.h"
-#include "base/ui.h"
+#include "core/base/date.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/base/ui.h"
 #include "csv.h"
-#include "procgral/import_rows.h"
-#include "vadrel/program.h"
-#include "vadrel/startup.h"
-#include "xbase/cdx_format.h"
-#include "xbase/key_expr.h"
-#include "xbase/table.h"
+#include "app/tables/import_rows.h"
+#include "app/program/program.h"
+#include "app/startup/startup.h"
+#include "core/xbase/cdx_format.h"
+#include "core/xbase/key_expr.h"
+#include "core/xbase/table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
 
 namespace vadrel::xbase {
 class Table;

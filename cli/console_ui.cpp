@@ -1,6 +1,6 @@
 // Console messages and scripted answers for the command-line driver.
 
-#include "console_ui.h"
+#include "cli/console_ui.h"
 
 #include <ostream>
 

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "base/ui.h"
+#include "core/base/ui.h"
 
 namespace vadrel::cli {
 

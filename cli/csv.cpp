@@ -1,6 +1,6 @@
 // CSV quoting for the driver's table output.
 
-#include "csv.h"
+#include "cli/csv.h"
 
 namespace vadrel::cli {
 

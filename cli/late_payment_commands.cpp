@@ -7,11 +7,12 @@
 #include <ostream>
 #include <string>
 
-#include "base/date.h"
-#include "cli.h"
-#include "proccal/late_payment.h"
-#include "proccal/referred_appraisal.h"
-#include "started_program.h"
+#include "core/base/date.h"
+#include "cli/cli.h"
+#include "app/tax/late_payment.h"
+#include "app/tax/referred_appraisal.h"
+#include "cli/started_program.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::cli {
 namespace {
@@ -75,9 +76,9 @@ std::optional<Inputs> ReadInputs(Context& ctx, const std::vector<std::string>& a
 
 void SetInputs(app::Program& program, const Inputs& in) {
   app::CreateLatePaymentValues(program);
-  program.values.SetNumber("WNCANTIDAD", in.amount);
-  program.values.SetDate("WDFINI", in.earlier);
-  program.values.SetDate("WDFFIN", in.later);
+  program.values.SetNumber(names::WNCANTIDAD, in.amount);
+  program.values.SetDate(names::WDFINI, in.earlier);
+  program.values.SetDate(names::WDFFIN, in.later);
 }
 
 int PagoExt(Context& ctx, const std::vector<std::string>& args) {
@@ -89,11 +90,11 @@ int PagoExt(Context& ctx, const std::vector<std::string>& args) {
   SetInputs(program, *in);
   app::LatePayment r = app::CalculateLatePayment(program);
   if (r.refused) return kExitRefused;
-  Line(ctx, "WNFACT", Fixed(r.factor, 4));
-  Line(ctx, "WNCANACT", Fixed(r.updated, 2));
+  Line(ctx, names::WNFACT, Fixed(r.factor, 4));
+  Line(ctx, names::WNCANACT, Fixed(r.updated, 2));
   Line(ctx, "TASA", Fixed(r.rate_sum, 2));
-  Line(ctx, "WNINTERES", Fixed(r.surcharges, 2));
-  SheetLines(ctx, app::RIMPPAGO(program));
+  Line(ctx, names::WNINTERES, Fixed(r.surcharges, 2));
+  SheetLines(ctx, app::LatePaymentSheetLines(program));
   return kExitOk;
 }
 
@@ -104,14 +105,14 @@ int Avaluo(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   app::Program& program = run.program();
   SetInputs(program, *in);
-  app::CALCULAAVAREF(program);
-  const double factor = program.values.GetNumber("WNFACT");
+  app::CalculateReferredAppraisal(program);
+  const double factor = program.values.GetNumber(names::WNFACT);
   if (factor == 0) return kExitRefused;
-  const double referred = program.values.GetNumber("WNCANACT");
-  Line(ctx, "WNFACT", Fixed(factor, 4));
-  Line(ctx, "WNCANACT", Fixed(referred, 2));
+  const double referred = program.values.GetNumber(names::WNCANACT);
+  Line(ctx, names::WNFACT, Fixed(factor, 4));
+  Line(ctx, names::WNCANACT, Fixed(referred, 2));
   Line(ctx, "OCHENTA", Fixed(referred * 0.8, 2));
-  SheetLines(ctx, app::RIMPAVAREF(program));
+  SheetLines(ctx, app::ReferredAppraisalSheetLines(program));
   return kExitOk;
 }
 

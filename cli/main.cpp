@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
-#include "cli.h"
+#include "core/base/date.h"
+#include "cli/cli.h"
 
 namespace vadrel::cli {
 namespace {

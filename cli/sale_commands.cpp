@@ -3,10 +3,10 @@
 
 #include <ostream>
 
-#include "cli.h"
-#include "enajena/declaration_files.h"
-#include "enajena/sale_cases.h"
-#include "started_program.h"
+#include "cli/cli.h"
+#include "app/sale/declaration_files.h"
+#include "app/sale/sale_cases.h"
+#include "cli/started_program.h"
 
 namespace vadrel::cli {
 namespace {

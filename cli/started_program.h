@@ -2,10 +2,10 @@
 // console Ui; every table is closed when it goes.
 #pragma once
 
-#include "cli.h"
-#include "console_ui.h"
-#include "vadrel/program.h"
-#include "vadrel/startup.h"
+#include "cli/cli.h"
+#include "cli/console_ui.h"
+#include "app/program/program.h"
+#include "app/startup/startup.h"
 
 namespace vadrel::cli {
 

@@ -5,16 +5,16 @@
 #include <ostream>
 #include <sstream>
 
-#include "base/date.h"
-#include "base/text.h"
-#include "cli.h"
-#include "started_program.h"
-#include "console_ui.h"
-#include "csv.h"
-#include "procgral/import_rows.h"
-#include "procgral/reindex.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "core/base/date.h"
+#include "core/base/text.h"
+#include "cli/cli.h"
+#include "cli/started_program.h"
+#include "cli/console_ui.h"
+#include "cli/csv.h"
+#include "app/tables/import_rows.h"
+#include "app/tables/reindex.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::cli {
 namespace {
@@ -44,7 +44,7 @@ int Reindex(Context& ctx, const std::vector<std::string>&) {
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
   ConsoleReindexDisplay display;
-  bool rebuilt = app::HASREINDEXACION(run.program(), display);
+  bool rebuilt = app::ReindexAllTables(run.program(), display);
   *ctx.out << display.status() << "\n";
   return rebuilt ? kExitOk : kExitRefused;
 }

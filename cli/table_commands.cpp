@@ -3,10 +3,10 @@
 
 #include <ostream>
 
-#include "base/text.h"
-#include "cli.h"
-#include "csv.h"
-#include "xbase/table.h"
+#include "core/base/text.h"
+#include "cli/cli.h"
+#include "cli/csv.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::cli {
 namespace {

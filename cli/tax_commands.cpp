@@ -7,13 +7,14 @@
 #include <ostream>
 #include <string>
 
-#include "base/date.h"
-#include "cli.h"
-#include "started_program.h"
-#include "console_ui.h"
-#include "proccal/tariff154.h"
-#include "proccal/update_factors.h"
-#include "vadrel/startup.h"
+#include "core/base/date.h"
+#include "cli/cli.h"
+#include "cli/started_program.h"
+#include "cli/console_ui.h"
+#include "app/tax/tariff154.h"
+#include "app/tax/update_factors.h"
+#include "app/startup/startup.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::cli {
 namespace {
@@ -62,13 +63,13 @@ int Isr154(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   std::optional<app::Tariff154Breakdown> b = app::ApplyTariff154(run.program(), *amount, *date);
   if (!b) return kExitRefused;
-  Line(ctx, "WM_NTABISR", std::to_string(b->table));
-  Line(ctx, "WNLIMITEINFERIOR", Fixed(b->lower_limit, 2));
-  Line(ctx, "WNEXEDENTELIMITE", Fixed(b->excess, 2));
-  Line(ctx, "WNPORCENTAJE", Fixed(b->percentage, 2));
-  Line(ctx, "WNIMARGINAL", Fixed(b->marginal, 2));
-  Line(ctx, "WNCUOTA", Fixed(b->quota, 2));
-  Line(ctx, "WNIMPUESTO", Fixed(b->tax, 2));
+  Line(ctx, names::WM_NTABISR, std::to_string(b->table));
+  Line(ctx, names::WNLIMITEINFERIOR, Fixed(b->lower_limit, 2));
+  Line(ctx, names::WNEXEDENTELIMITE, Fixed(b->excess, 2));
+  Line(ctx, names::WNPORCENTAJE, Fixed(b->percentage, 2));
+  Line(ctx, names::WNIMARGINAL, Fixed(b->marginal, 2));
+  Line(ctx, names::WNCUOTA, Fixed(b->quota, 2));
+  Line(ctx, names::WNIMPUESTO, Fixed(b->tax, 2));
   return kExitOk;
 }
 
@@ -95,10 +96,10 @@ int FactorAjuste(Context& ctx, const std::vector<std::string>& args) {
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
   bool found = false;
-  double factor = app::FACTORAJUSTE(run.program(), *years, *date, &found);
+  double factor = app::AdjustmentFactor(run.program(), *years, *date, &found);
   if (!found) return kExitRefused;
   Line(ctx, "FACTOR", Fixed(factor, 4));
-  Line(ctx, "WM_NTABAJUSTE", Fixed(run.program().values.GetNumber("WM_NTABAJUSTE"), 0));
+  Line(ctx, names::WM_NTABAJUSTE, Fixed(run.program().values.GetNumber(names::WM_NTABAJUSTE), 0));
   return kExitOk;
 }
 

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "cli.h"
-#include "store/value_file.h"
+#include "cli/cli.h"
+#include "core/store/value_file.h"
 
 namespace vadrel::cli {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/memory_file_system.h"
-#include "base/status.h"
-#include "base/text.h"
-#include "xbase/cdx_format.h"
+#include "core/base/memory_file_system.h"
+#include "core/base/status.h"
+#include "core/base/text.h"
+#include "core/xbase/cdx_format.h"
 
 namespace vadrel::fuzz {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/memory_file_system.h"
-#include "base/status.h"
-#include "xbase/table.h"
+#include "core/base/memory_file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::fuzz {
 

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "shell/main_window.h"
+#include "ui/shell/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,7 +1,7 @@
 // Date: conversions between calendar days and Julian day numbers, the
 // dd/mm/yyyy and yyyymmdd text forms, and the program-wide "today".
 
-#include "base/date.h"
+#include "core/base/date.h"
 
 #include <cstdio>
 #include <ctime>

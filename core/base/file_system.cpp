@@ -1,7 +1,7 @@
 // Path helpers and case-insensitive name matching shared by every
 // FileSystem; the platform implementation lives in file_system_posix.cpp.
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 
 #include <cctype>
 

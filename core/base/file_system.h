@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/status.h"
+#include "core/base/status.h"
 
 namespace vadrel {
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 
 namespace vadrel {
 namespace {

@@ -2,14 +2,14 @@
 // rounded double, and lays them into the picture's positions from the point
 // outwards.
 
-#include "base/picture.h"
+#include "core/base/picture.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "base/round.h"
+#include "core/base/round.h"
 
 namespace vadrel {
 
@@ -49,7 +49,7 @@ std::string FormatPicture(double value, std::string_view picture) {
     if (picture[i] == '9') ++decimals;
   }
 
-  const double rounded = ROUND(value, decimals);
+  const double rounded = Round(value, decimals);
   if (!std::isfinite(rounded)) return overflow;
   const bool negative = rounded < 0.0;  // -0.0 is not negative
   std::string int_digits;

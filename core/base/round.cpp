@@ -1,7 +1,7 @@
 // ROUND: half-away-from-zero rounding at n decimals, done with the exact
 // sequence of double operations every amount in the program relies on.
 
-#include "base/round.h"
+#include "core/base/round.h"
 
 #include <cassert>
 #include <cmath>
@@ -19,7 +19,7 @@ double PowerOfTen(int n) {
 
 }  // namespace
 
-double ROUND(double x, int n) {
+double Round(double x, int n) {
   assert(n >= 0 && n <= 22);
   if (x == 0.0) return 0.0;
   const double p = PowerOfTen(n);

@@ -14,6 +14,6 @@ namespace vadrel {
 // (1.005, 2.675) still round up. x = 0 gives 0; a value that rounds to zero
 // from below gives -0.0, which compares equal to 0.
 // Precondition: 0 <= n <= 22 (10^n is then an exact double).
-double ROUND(double x, int n);
+double Round(double x, int n);
 
 }  // namespace vadrel

@@ -1,6 +1,6 @@
 // Text form of a Status for logs, the command-line driver and message boxes.
 
-#include "base/status.h"
+#include "core/base/status.h"
 
 namespace vadrel {
 

@@ -1,7 +1,7 @@
 // Text helpers: code-page tables for Windows-1252 and OEM 850, a strict
 // UTF-8 decoder, and the trimming, upper-casing and comparison of texts.
 
-#include "base/text.h"
+#include "core/base/text.h"
 
 #include <cstdint>
 

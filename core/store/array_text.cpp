@@ -1,14 +1,14 @@
 // Array text: encoding of a list into its one-text layout and strict
 // decoding back, with every length checked against the bytes it claims.
 
-#include "store/array_text.h"
+#include "core/store/array_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "base/coding.h"
-#include "base/text.h"
+#include "core/base/coding.h"
+#include "core/base/text.h"
 
 namespace vadrel::store {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/status.h"
-#include "store/value.h"
+#include "core/base/status.h"
+#include "core/store/value.h"
 
 namespace vadrel::store {
 

@@ -1,9 +1,9 @@
 // The record layouts of every table, field by field, as other copies of
 // the program and the offices' archives hold them.
 
-#include "store/catalog.h"
+#include "core/store/catalog.h"
 
-#include "xbase/dbf_format.h"
+#include "core/xbase/dbf_format.h"
 
 namespace vadrel::store {
 namespace {

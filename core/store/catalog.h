@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xbase/dbf_format.h"
+#include "core/xbase/dbf_format.h"
 
 namespace vadrel::store {
 

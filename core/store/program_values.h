@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::store {
 

@@ -1,7 +1,7 @@
 // Value: construction, kind-checked access, equality, and the text forms of
 // numbers and of dates with time shared by the saved files and the driver.
 
-#include "store/value.h"
+#include "core/store/value.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
+#include "core/base/date.h"
 
 namespace vadrel::store {
 

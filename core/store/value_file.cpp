@@ -2,7 +2,7 @@
 // single piece, and reading a file whole, checking every record before any
 // of it is handed over.
 
-#include "store/value_file.h"
+#include "core/store/value_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/coding.h"
-#include "base/text.h"
+#include "core/base/coding.h"
+#include "core/base/text.h"
 
 namespace vadrel::store {
 namespace {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
-#include "store/value.h"
-#include "store/value_store.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/store/value.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::store {
 

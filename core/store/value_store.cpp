@@ -1,9 +1,9 @@
 // ValueStore: a sorted map from upper-case names to values, and the scoped
 // declarations of the calculation windows.
 
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 
-#include "base/text.h"
+#include "core/base/text.h"
 
 namespace vadrel::store {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/date.h"
-#include "store/value.h"
+#include "core/base/date.h"
+#include "core/store/value.h"
 
 namespace vadrel::store {
 

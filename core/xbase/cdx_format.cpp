@@ -2,9 +2,9 @@
 // keys, and reading the tag directory, tag headers and trees back with every
 // field checked before use. Byte layout: doc/cdx_format.md.
 
-#include "xbase/cdx_format.h"
+#include "core/xbase/cdx_format.h"
 
-#include "base/coding.h"
+#include "core/base/coding.h"
 
 #include <algorithm>
 #include <array>

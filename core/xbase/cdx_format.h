@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
 
 namespace vadrel::xbase {
 

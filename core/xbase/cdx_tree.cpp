@@ -4,12 +4,12 @@
 // entries that bound the keys under them), so a damaged file gives
 // Corruption naming it instead of a wrong answer or an endless walk.
 
-#include "xbase/cdx_tree.h"
+#include "core/xbase/cdx_tree.h"
 
 #include <algorithm>
 #include <array>
 
-#include "base/coding.h"
+#include "core/base/coding.h"
 
 namespace vadrel::xbase {
 namespace {

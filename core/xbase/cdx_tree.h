@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
-#include "xbase/cdx_format.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/cdx_format.h"
 
 namespace vadrel::xbase {
 

@@ -1,7 +1,7 @@
 // Encoding and decoding of DBF headers, field descriptors and numeric
 // fields, with every length checked before it is trusted.
 
-#include "xbase/dbf_format.h"
+#include "core/xbase/dbf_format.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "base/coding.h"
-#include "base/round.h"
+#include "core/base/coding.h"
+#include "core/base/round.h"
 
 namespace vadrel::xbase {
 
@@ -187,7 +187,7 @@ Status DecodeDbfHeader(const std::string& path, const std::string& bytes, uint64
 
 Status EncodeNumber(double value, uint32_t width, uint32_t decimals, std::string* out) {
   if (!std::isfinite(value)) return Status::InvalidArgument("number is not finite");
-  double r = ROUND(value, static_cast<int>(decimals));
+  double r = Round(value, static_cast<int>(decimals));
   if (r == 0) r = 0;  // no "-0.00"
   char buf[64];
   int n = std::snprintf(buf, sizeof buf, "%*.*f", static_cast<int>(width), static_cast<int>(decimals), r);

@@ -4,11 +4,11 @@
 // visible: set and synced before the table is touched, cleared once table
 // and index are both on the disk.
 
-#include "xbase/index_file.h"
+#include "core/xbase/index_file.h"
 
 #include <array>
 
-#include "base/coding.h"
+#include "core/base/coding.h"
 
 namespace vadrel::xbase {
 namespace {

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
-#include "xbase/cdx_format.h"
-#include "xbase/cdx_tree.h"
-#include "xbase/dbf_format.h"
-#include "xbase/key_expr.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/cdx_format.h"
+#include "core/xbase/cdx_tree.h"
+#include "core/xbase/dbf_format.h"
+#include "core/xbase/key_expr.h"
 
 namespace vadrel::xbase {
 

@@ -2,21 +2,21 @@
 // Expressions are parsed once when a tag is opened or created; evaluation
 // works on raw record bytes so keys match what other xBase tools compute.
 
-#include "xbase/key_expr.h"
+#include "core/xbase/key_expr.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "base/date.h"
-#include "base/round.h"
-#include "xbase/cdx_format.h"
+#include "core/base/date.h"
+#include "core/base/round.h"
+#include "core/xbase/cdx_format.h"
 
 namespace vadrel::xbase {
 
 std::string XbaseStr(double value, int width, int decimals) {
-  double r = ROUND(value, decimals);
+  double r = Round(value, decimals);
   if (r == 0) r = 0;
   if (decimals == 0 && std::fabs(r) < 1e15 && r == std::trunc(r)) {
     // Whole numbers (record numbers, years, table numbers: most keys)

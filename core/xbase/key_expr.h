@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/status.h"
-#include "xbase/dbf_format.h"
+#include "core/base/status.h"
+#include "core/xbase/dbf_format.h"
 
 namespace vadrel::xbase {
 

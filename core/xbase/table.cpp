@@ -6,14 +6,14 @@
 // files are built beside the old one and renamed over it; the index carries
 // its change mark while it may disagree with the table.
 
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "base/coding.h"
-#include "base/text.h"
+#include "core/base/coding.h"
+#include "core/base/text.h"
 
 namespace vadrel::xbase {
 

@@ -13,12 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/date.h"
-#include "base/file_system.h"
-#include "base/status.h"
-#include "xbase/cdx_tree.h"
-#include "xbase/dbf_format.h"
-#include "xbase/index_file.h"
+#include "core/base/date.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/cdx_tree.h"
+#include "core/xbase/dbf_format.h"
+#include "core/xbase/index_file.h"
 
 namespace vadrel::xbase {
 

@@ -1,8 +1,8 @@
 // The open-table set by alias and the selected work area.
 
-#include "xbase/work_areas.h"
+#include "core/xbase/work_areas.h"
 
-#include "xbase/dbf_format.h"
+#include "core/xbase/dbf_format.h"
 
 namespace vadrel::xbase {
 

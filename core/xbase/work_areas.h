@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/status.h"
-#include "xbase/table.h"
+#include "core/base/file_system.h"
+#include "core/base/status.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::xbase {
 

@@ -1,14 +1,14 @@
 // Array text: the byte layout of lists packed into one text, round trips of
 // dates, numbers and nested lists, and the refusal of malformed texts.
 
-#include "store/array_text.h"
+#include "core/store/array_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "base/text.h"
+#include "core/base/text.h"
 
 namespace vadrel::store {
 namespace {

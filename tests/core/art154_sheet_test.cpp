@@ -2,7 +2,7 @@
 // entries, the compute step over the tariff, and the thirteen sheet lines
 // with their pictures and column.
 
-#include "otroscal/art154_sheet.h"
+#include "app/tax/art154_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {

@@ -2,14 +2,14 @@
 // party tables, the screen reopened by its code, and files that are missing
 // or damaged changing nothing.
 
-#include "procgral/calc_files.h"
+#include "app/saved/calc_files.h"
 
 #include <gtest/gtest.h>
 
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -74,9 +74,9 @@ TEST_F(CalcFilesTest, NamesAreUpperCasedWithOneExtension) {
 }
 
 TEST_F(CalcFilesTest, SaveRefusesAnEmptyNameAndAnUncalculatedCase) {
-  EXPECT_FALSE(GRABACALCULO(*program_));
+  EXPECT_FALSE(SaveSaleCalculation(*program_));
   ui_.files.push_back(Calc("caso1"));
-  EXPECT_FALSE(GRABACALCULO(*program_));
+  EXPECT_FALSE(SaveSaleCalculation(*program_));
   ASSERT_EQ(4u, ui_.events.size());
   EXPECT_EQ((ScriptedUi::Event{"file", "Calculos | *.MEC |", "Seleccione la ruta y el nombre del archivo"}),
             ui_.events[0]);
@@ -89,7 +89,7 @@ TEST_F(CalcFilesTest, SaveRefusesAnEmptyNameAndAnUncalculatedCase) {
 TEST_F(CalcFilesTest, SavedCaseOpensIntoItsScreen) {
   FillSale();
   ui_.files.push_back(Calc("caso1"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   EXPECT_EQ((ScriptedUi::Event{"info", "El archivo fue almacenado en " + Calc("CASO1.MEC"), ""}), ui_.events.back());
   for (const char* f : {"CASO1.MEC", "CASO1E.dbf", "CASO1A.dbf"}) EXPECT_TRUE(FileSystem::Default()->Exists(Calc(f))) << f;
 
@@ -101,7 +101,7 @@ TEST_F(CalcFilesTest, SavedCaseOpensIntoItsScreen) {
   std::string opened_base;
   RegisterCalcScreen("SoloTerrenoCon", [&](Program&, const std::string& base) { opened_base = base; });
   ui_.files.push_back(Calc("caso1.mec"));
-  ABRECALCULO(*program_);
+  OpenSaleCalculation(*program_);
 
   EXPECT_EQ(Calc("CASO1"), opened_base);
   EXPECT_EQ("SoloTerrenoCon", program_->values.GetText("WM_CTIPOCA"));  // names come back cut to 10
@@ -115,7 +115,7 @@ TEST_F(CalcFilesTest, SavedCaseOpensIntoItsScreen) {
 TEST_F(CalcFilesTest, MissingOrDamagedFilesChangeNothing) {
   FillSale();
   ui_.files.push_back(Calc("caso1"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   std::string screen_opened;
   RegisterCalcScreen("SoloTerrenoCon", [&](Program&, const std::string& base) { screen_opened = base; });
   ASSERT_TRUE(program_->tables.Get("AuxVen")->Zap().ok());
@@ -146,7 +146,7 @@ TEST_F(CalcFilesTest, MissingOrDamagedFilesChangeNothing) {
     c.damage();
     ui_.events.clear();
     ui_.files.push_back(Calc("CASO1.MEC"));
-    ABRECALCULO(*program_);
+    OpenSaleCalculation(*program_);
     ASSERT_EQ(2u, ui_.events.size()) << c.what;
     EXPECT_EQ(c.kind, ui_.events[1].kind) << c.what;
     EXPECT_EQ(0u, ui_.events[1].text.rfind(c.text, 0)) << c.what << ": " << ui_.events[1].text;
@@ -160,11 +160,11 @@ TEST_F(CalcFilesTest, AFamilyOpensOnlyItsOwnScreens) {
   FillSale();
   program_->values.SetText("WM_CTIPOCALCULO", "Donacion");
   ui_.files.push_back(Calc("mix"));
-  ASSERT_TRUE(GRABACALCULO(*program_));
+  ASSERT_TRUE(SaveSaleCalculation(*program_));
   bool opened = false;
   RegisterCalcScreen("Donacion", [&](Program&, const std::string&) { opened = true; });
   ui_.files.push_back(Calc("MIX.MEC"));
-  ABRECALCULO(*program_);
+  OpenSaleCalculation(*program_);
   EXPECT_FALSE(opened);
   EXPECT_EQ((std::vector<std::string>{"Peña", "Ávila"}), Names("AuxVen"));  // the tables were loaded
 }

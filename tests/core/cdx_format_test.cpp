@@ -2,7 +2,7 @@
 // header and leaf bytes, an independent Perl reader, and damaged files
 // (truncated, chosen bytes changed, random bytes changed).
 
-#include "xbase/cdx_format.h"
+#include "core/xbase/cdx_format.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <memory>
 #include <random>
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 #include "test_util.h"
 
 namespace vadrel::xbase {

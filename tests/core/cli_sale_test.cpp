@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "base/date.h"
-#include "enajena/deductions.h"
-#include "enajena/land_sale.h"
-#include "enajena/sale_case.h"
-#include "procgral/calc_files.h"
+#include "core/base/date.h"
+#include "app/sale/deductions.h"
+#include "app/sale/land_sale.h"
+#include "app/sale/sale_case.h"
+#include "app/saved/calc_files.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
-#include "store/value_file.h"
+#include "core/store/value_file.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel {
 namespace {
@@ -55,7 +55,7 @@ class CliSaleTest : public ::testing::Test {
       v.SetDate("WM_DFECPAG", D("15/03/2010"));
       v.SetNumber("WM_NPRECIOVENTA_1525", 140000);
       v.SetNumber("WM_NVENGRABADOS", 2);
-      app::VVENDEDORES(program, 2, false);
+      app::ResetSellers(program, 2, false);
       xbase::Table& sellers = *program.tables.Get("AuxVen");
       const char* names[] = {"JUAN PÉREZ", "ANA LÓPEZ"};
       const double shares[] = {60, 40};
@@ -86,7 +86,7 @@ class CliSaleTest : public ::testing::Test {
         set_row(ImprovementArray::kImporte, row, store::Value::Number(1000.0 * (row + 1)));
       }
       set_row(ImprovementArray::kDepreciate, 1, store::Value::Logical(true));
-      EXPECT_TRUE(app::CALCULASOLOTERRENO(program, app::kSoloTerrenoCon));
+      EXPECT_TRUE(app::CalculateLandOnlySale(program, app::kSoloTerrenoCon));
       EXPECT_EQ(1u, ui.sheets.size());
       if (!ui.sheets.empty()) sheet = ui.sheets.front();
       ui.files.push_back(dir_.File("calculos/caso1"));

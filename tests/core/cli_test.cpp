@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "test_util.h"
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 namespace vadrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "store/value_file.h"
+#include "core/store/value_file.h"
 #include "test_util.h"
 #include "value_file_bytes.h"
 

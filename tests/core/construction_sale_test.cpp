@@ -3,7 +3,7 @@
 // proportion taken once, the notice of the UDI check, both sheets and a
 // saved "con" case calculated again by its code.
 
-#include "enajena/construction_sale.h"
+#include "app/sale/construction_sale.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "base/round.h"
-#include "enajena/deductions.h"
-#include "enajena/house_exemption.h"
-#include "enajena/sale_case.h"
-#include "enajena/sale_cases.h"
-#include "enajena/sale_sheet.h"
+#include "core/base/round.h"
+#include "app/sale/deductions.h"
+#include "app/sale/house_exemption.h"
+#include "app/sale/sale_case.h"
+#include "app/sale/sale_cases.h"
+#include "app/sale/sale_sheet.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -63,7 +63,7 @@ class ConstructionSaleTest : public ::testing::Test {
   }
   void Sellers(const std::vector<double>& shares) {
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    VVENDEDORES(program_, static_cast<int>(shares.size()), false);
+    ResetSellers(program_, static_cast<int>(shares.size()), false);
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -122,7 +122,7 @@ TEST_F(ConstructionSaleTest, DepreciationFactorsAndCap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open(kSoloConstruccionSin, c.bought, c.cost, c.sold, c.price);
-    ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionSin));
+    ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionSin));
     EXPECT_EQ(c.pesos, N("WM_NCCOSTOCOMPRACONST_1535"));
     EXPECT_EQ(c.dep_years, N("WM_NCANDEPCONST"));
     EXPECT_EQ(c.depreciated, N("WM_NCCTODEPCONST"));
@@ -134,7 +134,7 @@ TEST_F(ConstructionSaleTest, DepreciationFactorsAndCap) {
     EXPECT_EQ(c.updated, N("WM_NDEDACT_1559"));
     EXPECT_EQ(c.price - c.updated, N("WM_NUTILIDAD_1560"));
     EXPECT_EQ(c.years, N("WM_NCANIOSCONST_1526"));
-    EXPECT_EQ(ROUND((c.price - c.updated) / c.years, 2), N("WM_NCAUTILIDADANIOCONST"));
+    EXPECT_EQ(Round((c.price - c.updated) / c.years, 2), N("WM_NCAUTILIDADANIOCONST"));
     EXPECT_EQ(std::vector<double>{c.price}, SellerField("ContraPre"));
     EXPECT_TRUE(L("WLYACALCULADO"));
     EXPECT_EQ((std::vector<Event>{{"sheet", ui_.sheets.back().page_header, ""}}), ui_.events);
@@ -146,7 +146,7 @@ TEST_F(ConstructionSaleTest, ExemptHomeStopsAndLeavesTheAmountsAsCaptured) {
   Open(kSoloConstruccionSin, "15/03/2005", 1000000, "15/03/2010", 5000000);
   program_.values.SetNumber("WM_NTOTALEX", 10);
   Home(4.5);
-  EXPECT_FALSE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionSin));
+  EXPECT_FALSE(CalculateConstructionOnlySale(program_, kSoloConstruccionSin));
   EXPECT_EQ((std::vector<Event>{{"info", kExemptInfo, ""}}), ui_.events);
   EXPECT_TRUE(ui_.sheets.empty());
   EXPECT_EQ(1000000, N("WM_NCACOSTOCOMPRACONST"));
@@ -163,7 +163,7 @@ TEST_F(ConstructionSaleTest, HomeAboveTheUdisIsTaxedOnItsProportionOnce) {
   EXPECT_EQ(3250000, N("WM_NFACCAS"));  // the excess, until the calculation
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
-    ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionSin));
+    ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionSin));
     if (press == 0) {
       ASSERT_EQ(2u, ui_.events.size());
       EXPECT_EQ((Event{"info", "Los valores se ajustaran a 32.5000%", ""}), ui_.events[0]);
@@ -181,14 +181,14 @@ TEST_F(ConstructionSaleTest, HomeAboveTheUdisIsTaxedOnItsProportionOnce) {
     EXPECT_TRUE(L("WM_LCALCAS"));
     // the consideration is of the price as captured
     EXPECT_EQ((std::vector<double>{6000000, 4000000}), SellerField("ContraPre"));
-    EXPECT_EQ((std::vector<double>{ROUND(2697500 * 0.6, 2), ROUND(2697500 * 0.4, 2)}), SellerField("BGanGrav"));
+    EXPECT_EQ((std::vector<double>{Round(2697500 * 0.6, 2), Round(2697500 * 0.4, 2)}), SellerField("BGanGrav"));
   }
 }
 
 TEST_F(ConstructionSaleTest, HomeWithoutTheRightToExemptKeepsItsAmounts) {
   Open(kSoloConstruccionSin, "15/03/2005", 200000, "15/03/2010", 500000);
   program_.values.SetLogical("WM_LESCASA", true);
-  ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionSin));
+  ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionSin));
   EXPECT_EQ(1u, ui_.events.size());
   EXPECT_EQ(1, N("WM_NFACCAS"));
   EXPECT_EQ(500000, N("WM_NVTAORI"));
@@ -207,7 +207,7 @@ TEST_F(ConstructionSaleTest, ConCaseScalesItsDeductionsAndDepreciatesEveryRow) {
   SetRow(ImprovementArray::kImporte, 0, store::Value::Number(100000));
   SetRow(ImprovementArray::kDepreciate, 0, store::Value::Logical(false));
   Home(4.5);
-  ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionCon));
+  ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionCon));
 
   // entry and row take the home's 32.5 %; the row loses 2 years at 3 %
   EXPECT_EQ(3250, N("WM_NCAGNAC"));
@@ -260,7 +260,7 @@ TEST_F(ConstructionSaleTest, SheetHeadsAndAssembly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     Open(c.code, "15/03/1985", 1000000000, "15/03/2010", 775000);
-    ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, c.code));
+    ASSERT_TRUE(CalculateConstructionOnlySale(program_, c.code));
     ASSERT_EQ(1u, ui_.sheets.size());
     std::vector<std::string> expected = common;
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
@@ -327,7 +327,7 @@ TEST_F(ConstructionSaleTest, SavedConCaseCalculatesAgainByItsCode) {
   SetRow(ImprovementArray::kDate, 0, store::Value::FromDate(D("10/01/2008")));
   SetRow(ImprovementArray::kImporte, 0, store::Value::Number(100000));
   Home(4.5);
-  ASSERT_TRUE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionCon));
+  ASSERT_TRUE(CalculateConstructionOnlySale(program_, kSoloConstruccionCon));
   ASSERT_EQ(1u, ui_.sheets.size());
   const Sheet first = ui_.sheets[0];
   ui_.files.push_back(dir_.File("calculos/casa1"));
@@ -365,7 +365,7 @@ TEST_F(ConstructionSaleTest, CaseValuesAndTheEditionGuard) {
   EXPECT_EQ(1, N("WM_NVALUDI"));
   v.SetNumber("WM_NCCTOACTCONST_1538", 99);
   v.SetNumber("WM_NCAGNAC", 99);
-  EXPECT_FALSE(CALCULASOLOCONSTRUCCION(program_, kSoloConstruccionCon));
+  EXPECT_FALSE(CalculateConstructionOnlySale(program_, kSoloConstruccionCon));
   EXPECT_EQ((std::vector<Event>{{"stop", "Solo pueden hacerse calculos del año anterior. Actualice su sistema", ""}}),
             ui_.events);
   EXPECT_EQ(0, N("WM_NCCTOACTCONST_1538"));

@@ -2,7 +2,7 @@
 // days, the dd/mm/yyyy and yyyymmdd forms, the empty date and the fixed
 // "today".
 
-#include "base/date.h"
+#include "core/base/date.h"
 
 #include <climits>
 #include <ctime>

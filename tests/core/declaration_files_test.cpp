@@ -2,7 +2,7 @@
 // different kinds of sale, the parties left out, the names the files get,
 // their bytes, and what GENDECLARANOT refuses.
 
-#include "enajena/declaration_files.h"
+#include "app/sale/declaration_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -212,7 +212,7 @@ TEST_F(DeclarationFilesTest, GenerateAsksForTheNameAndReplacesOldFiles) {
   WriteFileBytes(Out("CASO7_Adquirientes.TXT"), std::string(500, 'x'));
   ui_.files.push_back(Out("caso7_Enajenantes.TXT"));
 
-  EXPECT_TRUE(GENDECLARANOT(*program_, dir_.path(), "ignorado"));
+  EXPECT_TRUE(WriteSaleDeclarationFiles(*program_, dir_.path(), "ignorado"));
   ASSERT_EQ(2u, ui_.events.size());
   EXPECT_EQ((ScriptedUi::Event{"file", "Declaranot | *_Enajenantes.TXT|", "Seleccione la ruta y el nombre del archivo"}),
             ui_.events[0]);
@@ -243,7 +243,7 @@ TEST_F(DeclarationFilesTest, GenerateRefusesAndReportsFailures) {
     ui_.events.clear();
     ui_.files.push_back(c.chosen);
     program_->values.SetLogical("WLYACALCULADO", c.calculated);
-    EXPECT_FALSE(GENDECLARANOT(*program_, dir_.path(), "")) << c.what;
+    EXPECT_FALSE(WriteSaleDeclarationFiles(*program_, dir_.path(), "")) << c.what;
     ASSERT_EQ(2u, ui_.events.size()) << c.what;
     EXPECT_EQ(c.kind, ui_.events[1].kind) << c.what;
     if (c.kind == std::string("warn")) {

@@ -3,7 +3,7 @@
 // improvements, the date warnings, the in-place reductions, and the rows
 // saved as texts and opened again.
 
-#include "enajena/deductions.h"
+#include "app/sale/deductions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "base/date.h"
+#include "core/base/date.h"
 #include "scripted_ui.h"
-#include "store/array_text.h"
-#include "store/catalog.h"
-#include "store/value_file.h"
+#include "core/store/array_text.h"
+#include "core/store/catalog.h"
+#include "core/store/value_file.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {

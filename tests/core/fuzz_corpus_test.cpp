@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
+#include "core/base/date.h"
 #include "cdx_check.h"
 #include "dbf_check.h"
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 #include "test_util.h"
-#include "xbase/cdx_format.h"
-#include "xbase/key_expr.h"
-#include "xbase/table.h"
+#include "core/xbase/cdx_format.h"
+#include "core/xbase/key_expr.h"
+#include "core/xbase/table.h"
 
 namespace vadrel {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "table_state.h"
 #include "test_util.h"
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::xbase {
 namespace {

@@ -2,7 +2,7 @@
 // without printf) and numbers with decimals alike, rounding half away from
 // zero, the sign, and asterisks when the number does not fit.
 
-#include "xbase/key_expr.h"
+#include "core/xbase/key_expr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // percentage applied once, sellers by type and share, the state and
 // federation split, the edition guard and the start of a case.
 
-#include "enajena/land_sale.h"
+#include "app/sale/land_sale.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "base/round.h"
-#include "enajena/deductions.h"
-#include "enajena/sale_case.h"
+#include "core/base/round.h"
+#include "app/sale/deductions.h"
+#include "app/sale/sale_case.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -49,7 +49,7 @@ class LandSaleTest : public ::testing::Test {
   }
   void Sellers(const std::vector<double>& shares) {
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    VVENDEDORES(program_, static_cast<int>(shares.size()), false);
+    ResetSellers(program_, static_cast<int>(shares.size()), false);
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -98,7 +98,7 @@ TEST_F(LandSaleTest, YearsOldPesosFactorsAndFloor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.bought) + " " + c.sold);
     Open(kSoloTerrenoSin, c.bought, c.cost, c.sold, c.price);
-    ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
     EXPECT_EQ(c.years, N("WM_NANIOSTERR_1526"));
     EXPECT_EQ(c.pesos, N("WM_NCOSTOCOMPRATERR_1533"));
     EXPECT_EQ(c.best, N("WM_NMEJORFACTORTERR_1527"));
@@ -106,7 +106,7 @@ TEST_F(LandSaleTest, YearsOldPesosFactorsAndFloor) {
     EXPECT_EQ(c.deductions, N("WM_NDEDACT_1559"));
     EXPECT_EQ(c.price - c.deductions, N("WM_NUTILIDAD_1560"));
     EXPECT_EQ(c.floor, program_.values.GetLogical("WLSETOMOEL10TERR"));
-    EXPECT_DOUBLE_EQ(ROUND((c.price - c.deductions) / c.years, 2), N("WM_NAUTILIDADANIOTERR"));
+    EXPECT_DOUBLE_EQ(Round((c.price - c.deductions) / c.years, 2), N("WM_NAUTILIDADANIOTERR"));
     EXPECT_TRUE(program_.values.GetLogical("WLYACALCULADO"));
     EXPECT_EQ(1u, ui_.sheets.size());
     ui_.sheets.clear();
@@ -141,7 +141,7 @@ TEST_F(LandSaleTest, SellersByTypeAndShare) {
     Open(kSoloTerrenoSin, "15/03/2005", c.cost, "15/03/2010", c.price);
     program_.values.SetNumber("WM_NTIPOCA", c.type);
     Sellers(c.shares);
-    ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
     const std::vector<Seller> got = Results();
     ASSERT_EQ(c.sellers.size(), got.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -163,14 +163,14 @@ TEST_F(LandSaleTest, EqualSharesDivideByTheCountAndNeverByZero) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
   program_.values.SetLogical("WM_LPORCIGUALES", true);
   program_.values.SetNumber("WM_NVENGRABADOS", 3);
-  VVENDEDORES(program_, 3, true);
-  ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+  ResetSellers(program_, 3, true);
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   for (const Seller& s : Results()) EXPECT_EQ(10000, s.bgangrav);
 
   // no sellers counted: each record keeps to its own share
   program_.values.SetNumber("WM_NVENGRABADOS", 0);
-  ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
-  for (const Seller& s : Results()) EXPECT_EQ(ROUND(30000 * 0.333333, 2), s.bgangrav);
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+  for (const Seller& s : Results()) EXPECT_EQ(Round(30000 * 0.333333, 2), s.bgangrav);
 }
 
 TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
@@ -180,7 +180,7 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
   program_.values.SetDate(EntryValueName(DeductionFamily::kLand, {ExpenseKind::kGNA, 0}, "DFE"), D("01/07/2005"));
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
-    ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoCon));
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoCon));
     EXPECT_EQ(75000, N("WM_NPRECIOVENTA_1525"));
     EXPECT_EQ(30000, N("WM_NACOSTOCOMPRATERR"));
     EXPECT_EQ(1500, program_.values.GetNumber(EntryValueName(DeductionFamily::kLand, {ExpenseKind::kGNA, 0}, "NIA")));
@@ -191,7 +191,7 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
 
 TEST_F(LandSaleTest, CaseWithoutDeductionsLeavesNoExpenseValuesBehind) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
-  ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   sale_.reset();
   EXPECT_TRUE(program_.values.Names("WM_NCA").empty());
   EXPECT_TRUE(program_.values.Names("WM2").empty());
@@ -207,7 +207,7 @@ TEST_F(LandSaleTest, SavedCaseThatIsNotThereIsRefused) {
 TEST_F(LandSaleTest, SaleAfterTheEditionYearIsRefused) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "02/01/2013", 130000);
   program_.values.SetNumber("WM_NCTOACTTERR_1534", 99);
-  EXPECT_FALSE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+  EXPECT_FALSE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   EXPECT_EQ((std::vector<vadrel::testing::ScriptedUi::Event>{
                 {"stop", "Solo pueden hacerse calculos del año anterior. Actualice su sistema", ""}}),
             ui_.events);
@@ -236,7 +236,7 @@ TEST_F(LandSaleTest, NewCaseTakesTheLandExcessAndClosingResetsIt) {
     xbase::Table& sellers = *program_.tables.Get("AuxVen");
     ASSERT_TRUE(sellers.GoTop().ok());
     EXPECT_EQ(100, sellers.GetNumber("AProp"));
-    ASSERT_TRUE(CALCULASOLOTERRENO(program_, kSoloTerrenoSin));
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
     ASSERT_TRUE(sellers.GoTop().ok());
     EXPECT_EQ(500000, sellers.GetNumber("ContraPre"));  // the consideration of the whole sale
   }
@@ -255,13 +255,13 @@ TEST_F(LandSaleTest, PartyTables) {
     for (Status st = sellers.GoTop(); st.ok() && !sellers.Eof(); st = sellers.Skip()) out.push_back(sellers.GetNumber("AProp"));
     return out;
   };
-  VVENDEDORES(program_, 3, true);
+  ResetSellers(program_, 3, true);
   EXPECT_EQ((std::vector<double>{33.3333, 33.3333, 33.3333}), shares());
-  CALCULAPORCIGUALES(program_, false);
+  SetEqualShares(program_, false);
   EXPECT_EQ((std::vector<double>{0, 0, 0}), shares());
-  VVENDEDORES(program_, 0, true);
+  ResetSellers(program_, 0, true);
   EXPECT_TRUE(shares().empty());
-  VADQUI(program_, 2);
+  ResetBuyers(program_, 2);
   xbase::Table& buyers = *program_.tables.Get("AuxAdq");
   int count = 0;
   for (Status st = buyers.GoTop(); st.ok() && !buyers.Eof(); st = buyers.Skip()) ++count;

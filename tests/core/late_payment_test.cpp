@@ -2,7 +2,7 @@
 // of FACT, the 1990 rule, surcharge month counting, record locks held by
 // another open, and the lines of the sheet.
 
-#include "proccal/late_payment.h"
+#include "app/tax/late_payment.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/round.h"
+#include "core/base/round.h"
 #include "scripted_ui.h"
-#include "store/catalog.h"
+#include "core/store/catalog.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -99,14 +99,14 @@ TEST_F(LatePaymentTest, FactorByModeMonthAndCut) {
   for (const Case& c : cases) {
     ui_.events.clear();
     program_.values.SetText("WVAR2", "");
-    EXPECT_EQ(c.factor, FACT(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.earlier << " " << c.later;
+    EXPECT_EQ(c.factor, UpdateFactorBetween(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.earlier << " " << c.later;
     EXPECT_EQ(c.events, ui_.events) << c.mode << " " << c.earlier << " " << c.later;
     EXPECT_EQ(std::string("INPC ") + c.wvar2_month, program_.values.GetText("WVAR2").substr(0, 20)) << c.later;
   }
 }
 
 TEST_F(LatePaymentTest, IndexTexts) {
-  EXPECT_EQ(1.05, FACT(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_EQ(1.05, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
   EXPECT_EQ("INPC Febrero    2011    100.000000000000", program_.values.GetText("WVAR1"));
   EXPECT_EQ("INPC Mayo       2011    105.000000000000", program_.values.GetText("WVAR2"));
   EXPECT_EQ("INPC Septiembre 2011      0.015434126000", IndexText(9, 2011, 0.015434126));
@@ -131,14 +131,14 @@ TEST_F(LatePaymentTest, MissingYearsGiveZero) {
   };
   for (const Expect& c : expected) {
     ui_.events.clear();
-    EXPECT_EQ(c.factor, FACT(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.later;
+    EXPECT_EQ(c.factor, UpdateFactorBetween(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.later;
     EXPECT_EQ(c.events, ui_.events) << c.mode << " " << c.later;
   }
 }
 
 TEST_F(LatePaymentTest, FebruaryFallsBackToTheYearBefore) {
   // February 2012 pays with January 2012 (0), then December 2011 (0): no index.
-  EXPECT_EQ(1, FACT(program_, "ACTUAL", D("15/03/2011"), D("10/02/2012")));
+  EXPECT_EQ(1, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/02/2012")));
   EXPECT_EQ((std::vector<Event>{kUnpublished}), ui_.events);
   EXPECT_EQ("INPC Diciembre  2011      0.000000000000", program_.values.GetText("WVAR2"));
 }
@@ -154,17 +154,17 @@ TEST_F(LatePaymentTest, LockHeldByAnotherOpen) {
   ASSERT_NE(0u, recno);
   ASSERT_TRUE(other->LockRecord(recno).ok());
 
-  EXPECT_EQ(0, FACT(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
-  EXPECT_EQ(0, FACT(program_, "AVALUO", D("15/03/2010"), D("20/06/2011")));  // the later year held
+  EXPECT_EQ(0, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_EQ(0, UpdateFactorBetween(program_, "AVALUO", D("15/03/2010"), D("20/06/2011")));  // the later year held
   bool failed = false;
-  EXPECT_EQ(0, INTERES(program_, false, D("17/03/2011"), D("18/05/2011"), &failed));
+  EXPECT_EQ(0, LatePaymentSurcharges(program_, false, D("17/03/2011"), D("18/05/2011"), &failed));
   EXPECT_TRUE(failed);
   EXPECT_EQ((std::vector<Event>{kBusy, kBusy, kBusy}), ui_.events);
 
   ASSERT_TRUE(other->UnlockRecord(recno).ok());
   ui_.events.clear();
-  EXPECT_EQ(1.05, FACT(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
-  EXPECT_NEAR(4.2, INTERES(program_, false, D("17/03/2011"), D("18/05/2011")), 1e-9);
+  EXPECT_EQ(1.05, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_NEAR(4.2, LatePaymentSurcharges(program_, false, D("17/03/2011"), D("18/05/2011")), 1e-9);
   EXPECT_TRUE(ui_.events.empty());
   // both released their locks: the other open can lock the record again
   EXPECT_TRUE(other->LockRecord(recno).ok());
@@ -196,7 +196,7 @@ TEST_F(LatePaymentTest, SurchargeMonths) {
   for (const Case& c : cases) {
     ui_.events.clear();
     bool failed = true;
-    EXPECT_NEAR(c.rate_sum, INTERES(program_, false, D(c.due), D(c.payment), &failed), 1e-9) << c.due << " " << c.payment;
+    EXPECT_NEAR(c.rate_sum, LatePaymentSurcharges(program_, false, D(c.due), D(c.payment), &failed), 1e-9) << c.due << " " << c.payment;
     EXPECT_EQ(!c.events.empty(), failed) << c.due << " " << c.payment;
     EXPECT_EQ(c.events, ui_.events) << c.due << " " << c.payment;
   }
@@ -232,18 +232,18 @@ TEST_F(LatePaymentTest, UpdateAndSurchargesWithRounding) {
   EXPECT_TRUE(CalculateLatePayment(program_).refused);
   EXPECT_EQ((std::vector<Event>{kMissing}), ui_.events);
 
-  EXPECT_EQ(2100, CALCULAACTUALIZACION(program_, 1000, D("10/07/1985"), D("10/06/2011")));
+  EXPECT_EQ(2100, UpdateLatePayment(program_, 1000, D("10/07/1985"), D("10/06/2011")));
   EXPECT_EQ(2.1, program_.values.GetNumber("WNFACT"));
-  EXPECT_EQ(10.61, ROUND(10.605, 2));
+  EXPECT_EQ(10.61, Round(10.605, 2));
   Inputs(1000, "17/03/2011", "18/04/2011");
-  EXPECT_TRUE(CALCULAPAGO(program_));
+  EXPECT_TRUE(RecalculateLatePayment(program_));
   EXPECT_EQ(33.33, program_.values.GetNumber("WNINTERES"));
 }
 
 TEST_F(LatePaymentTest, SheetLines) {
   Inputs(1000, "10/07/1985", "10/06/2011");
   CalculateLatePayment(program_);
-  std::vector<SheetLine> lines = RIMPPAGO(program_);
+  std::vector<SheetLine> lines = LatePaymentSheetLines(program_);
   const std::pair<int, std::string> expected[] = {
       {1, "     " + std::string(69, '-')},
       {3, std::string(30, ' ') + "Pagos Extemporaneos"},
@@ -286,7 +286,7 @@ TEST_F(LatePaymentTest, SheetLines) {
   for (const Case& c : cases) {
     Inputs(1000, c.due, c.payment);
     CalculateLatePayment(program_);
-    lines = RIMPPAGO(program_);
+    lines = LatePaymentSheetLines(program_);
     EXPECT_EQ(std::string("          Mes mas reciente cumplido desde vencimiento: ") + c.line50, Text(lines, 50));
     EXPECT_EQ(std::string("          Mes mas antiguo o mes de vencimiento: ") + c.line52, Text(lines, 52));
     EXPECT_EQ("(none)", Text(lines, 73));

@@ -1,13 +1,13 @@
 // The four captions' finders on empty, zero-only and filled tables.
 
-#include "tablas/latest_data.h"
+#include "app/reference/latest_data.h"
 
 #include <gtest/gtest.h>
 
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -35,20 +35,20 @@ class LatestDataTest : public ::testing::Test {
 };
 
 TEST_F(LatestDataTest, EmptyTablesSayThereIsNothing) {
-  EXPECT_EQ("NO HAY INDICES", BUSCAULTIMOINPC(program_));
-  EXPECT_EQ("NO HAY TASAS", BUSCAULTIMATASA(program_));
-  EXPECT_EQ("NO HAY TABLA", BUSCAULTIMA154(program_));
-  EXPECT_EQ("NO HAY TABLA", BUSCAULTIMAAJUSTE(program_));
+  EXPECT_EQ("NO HAY INDICES", FindLatestInpc(program_));
+  EXPECT_EQ("NO HAY TASAS", FindLatestSurchargeRate(program_));
+  EXPECT_EQ("NO HAY TABLA", FindLatestTariffTable(program_));
+  EXPECT_EQ("NO HAY TABLA", FindLatestAdjustmentTable(program_));
   Year(2012, {});
-  EXPECT_EQ("NO HAY INDICES", BUSCAULTIMOINPC(program_));
+  EXPECT_EQ("NO HAY INDICES", FindLatestInpc(program_));
 }
 
 TEST_F(LatestDataTest, LatestMonthWalksBackAcrossYears) {
   Year(2011, {{"Noviembre", 102.707}, {"Diciembre", 103.551}, {"OctInt", 1.13}, {"DicInt", 1.125}});
   Year(2012, {});  // the latest year has nothing yet
   Year(2010, {{"Diciembre", 99.742}});
-  EXPECT_EQ("DICIEMBRE 2011 (103.5510)", BUSCAULTIMOINPC(program_));
-  EXPECT_EQ("DICIEMBRE 2011 (1.13)", BUSCAULTIMATASA(program_));
+  EXPECT_EQ("DICIEMBRE 2011 (103.5510)", FindLatestInpc(program_));
+  EXPECT_EQ("DICIEMBRE 2011 (1.13)", FindLatestSurchargeRate(program_));
 }
 
 TEST_F(LatestDataTest, NewestTableIsTheHighestNumber) {
@@ -56,8 +56,8 @@ TEST_F(LatestDataTest, NewestTableIsTheHighestNumber) {
   Header("Tablas", 2, "tarifa 2010");
   Header("Tablas", 1, "tarifa 2002");
   Header("TCongres", 3, "Ajuste Congreso");
-  EXPECT_EQ("TARIFA ANUAL 2012", BUSCAULTIMA154(program_));
-  EXPECT_EQ("AJUSTE CONGRESO", BUSCAULTIMAAJUSTE(program_));
+  EXPECT_EQ("TARIFA ANUAL 2012", FindLatestTariffTable(program_));
+  EXPECT_EQ("AJUSTE CONGRESO", FindLatestAdjustmentTable(program_));
 }
 
 }  // namespace

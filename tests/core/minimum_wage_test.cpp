@@ -1,14 +1,14 @@
 // The wage in use by zone, the write of the SalMin record and the value
 // W_NSALMINZONA, over a program started in a temporary folder.
 
-#include "tablas/minimum_wage.h"
+#include "app/reference/minimum_wage.h"
 
 #include <gtest/gtest.h>
 
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(MinimumWageTest, FreshInstallationUsesZoneC) {
   EXPECT_EQ(3, wage.zona);
   EXPECT_DOUBLE_EQ(56.70, wage.c);
   EXPECT_DOUBLE_EQ(0, wage.a);
-  EXPECT_DOUBLE_EQ(56.70, CARGASALARIODEF(program_));
+  EXPECT_DOUBLE_EQ(56.70, ZoneMinimumWage(program_));
   program_.values.SetNumber("W_NSALMINZONA", 1);
   EXPECT_DOUBLE_EQ(56.70, UpdateZoneWage(program_));
   EXPECT_DOUBLE_EQ(56.70, program_.values.GetNumber("W_NSALMINZONA"));
@@ -46,7 +46,7 @@ TEST_F(MinimumWageTest, ZoneChoosesTheWage) {
     MinimumWage record{62.33, 60.57, 59.08, c.zona};
     EXPECT_DOUBLE_EQ(c.wage, record.ZoneWage());
     ASSERT_TRUE(record.Store(program_).ok());
-    EXPECT_DOUBLE_EQ(c.wage, CARGASALARIODEF(program_));
+    EXPECT_DOUBLE_EQ(c.wage, ZoneMinimumWage(program_));
     EXPECT_DOUBLE_EQ(c.wage, UpdateZoneWage(program_));
     EXPECT_DOUBLE_EQ(c.wage, program_.values.GetNumber("W_NSALMINZONA"));
   }
@@ -79,7 +79,7 @@ TEST_F(MinimumWageTest, RefusedValueLeavesTheRecordAsItWas) {
 
 TEST_F(MinimumWageTest, NoTableGivesZero) {
   ASSERT_TRUE(program_.tables.Close("SalMin").ok());
-  EXPECT_DOUBLE_EQ(0, CARGASALARIODEF(program_));
+  EXPECT_DOUBLE_EQ(0, ZoneMinimumWage(program_));
   EXPECT_FALSE((MinimumWage{1, 1, 1, 1}.Store(program_)).ok());
 }
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "base/file_system.h"
-#include "xbase/table.h"
+#include "core/base/file_system.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::testing {
 

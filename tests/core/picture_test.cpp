@@ -1,7 +1,7 @@
 // Tests for numeric pictures: rounding to the picture's decimals, blanks
 // and separators, the minus sign, overflow to asterisks, and many decimals.
 
-#include "base/picture.h"
+#include "core/base/picture.h"
 
 #include <cmath>
 #include <limits>

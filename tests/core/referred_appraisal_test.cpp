@@ -1,7 +1,7 @@
 // Referred appraisals: the "AVALUO" factor applied to the appraisal, the
 // 80 % line, the month lines of the sheet and the missing-year refusal.
 
-#include "proccal/referred_appraisal.h"
+#include "app/tax/referred_appraisal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "scripted_ui.h"
-#include "store/catalog.h"
+#include "core/store/catalog.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -77,18 +77,18 @@ TEST_F(ReferredAppraisalTest, ReferredAmounts) {
   for (const Case& c : cases) {
     ui_.events.clear();
     Inputs(c.amount, c.appraisal, c.referred);
-    EXPECT_TRUE(CALCULAAVAREF(program_));
+    EXPECT_TRUE(CalculateReferredAppraisal(program_));
     EXPECT_EQ(c.factor, program_.values.GetNumber("WNFACT")) << c.appraisal << " " << c.referred;
     EXPECT_EQ(c.referred_amount, program_.values.GetNumber("WNCANACT")) << c.appraisal << " " << c.referred;
     EXPECT_EQ(c.events, ui_.events) << c.appraisal << " " << c.referred;
-    EXPECT_EQ(std::string(10, ' ') + "Mes mas reciente cumplido: " + c.line36_month, Text(RIMPAVAREF(program_), 36));
+    EXPECT_EQ(std::string(10, ' ') + "Mes mas reciente cumplido: " + c.line36_month, Text(ReferredAppraisalSheetLines(program_), 36));
   }
 }
 
 TEST_F(ReferredAppraisalTest, SheetLines) {
   Inputs(1000000, "15/03/2010", "20/06/2011");
-  ASSERT_TRUE(CALCULAAVAREF(program_));
-  std::vector<SheetLine> lines = RIMPAVAREF(program_);
+  ASSERT_TRUE(CalculateReferredAppraisal(program_));
+  std::vector<SheetLine> lines = ReferredAppraisalSheetLines(program_);
   const std::pair<int, std::string> expected[] = {
       {3, std::string(30, ' ') + "Avaluos referidos"},
       {7, "       Monto del Avaluo:        :         1,000,000.00"},

@@ -1,7 +1,7 @@
 // Tests for ROUND: halves that binary cannot hold exactly, negative values,
 // large amounts and the decimal counts the calculations use.
 
-#include "base/round.h"
+#include "core/base/round.h"
 
 #include <iomanip>
 #include <ostream>
@@ -27,7 +27,7 @@ class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 // close to it: amounts are compared and summed after rounding.
 TEST_P(RoundTest, GivesTheNearestDoubleOfTheRoundedDecimal) {
   const RoundCase& c = GetParam();
-  EXPECT_EQ(ROUND(c.x, c.n), c.expected);
+  EXPECT_EQ(Round(c.x, c.n), c.expected);
 }
 
 // Halves at 2 decimals, most of them not exact in binary (1.005 is really
@@ -93,29 +93,29 @@ INSTANTIATE_TEST_SUITE_P(RoundWholeUnits, RoundTest, ::testing::Values(
 
 TEST(RoundZeroTest, ZeroStaysZeroAtAnyDecimals) {
   for (int n = 0; n <= 12; ++n) {
-    EXPECT_EQ(ROUND(0.0, n), 0.0) << n;
-    EXPECT_EQ(ROUND(-0.0, n), 0.0) << n;
+    EXPECT_EQ(Round(0.0, n), 0.0) << n;
+    EXPECT_EQ(Round(-0.0, n), 0.0) << n;
   }
 }
 
 TEST(RoundZeroTest, TinyNegativeRoundsToZero) {
   // -0.0 is allowed, but it must compare equal to zero and not below it.
-  const double r = ROUND(-0.004, 2);
+  const double r = Round(-0.004, 2);
   EXPECT_EQ(r, 0.0);
   EXPECT_FALSE(r < 0.0);
 }
 
 TEST(RoundTwelveDecimalsTest, KeepsAllTwelveDecimals) {
-  EXPECT_EQ(ROUND(103.551, 12), 103.551);
-  EXPECT_EQ(ROUND(1.000000000001, 12), 1.000000000001);
-  EXPECT_EQ(ROUND(0.0000000000005, 12), 0.000000000001);
+  EXPECT_EQ(Round(103.551, 12), 103.551);
+  EXPECT_EQ(Round(1.000000000001, 12), 1.000000000001);
+  EXPECT_EQ(Round(0.0000000000005, 12), 0.000000000001);
 }
 
 TEST(RoundIdempotenceTest, RoundingARoundedValueChangesNothing) {
   // Amounts are often rounded twice (once when computed, once when shown).
   for (int cents = -100000; cents <= 100000; cents += 7) {
-    const double once = ROUND(cents / 100.0 + 0.004, 2);
-    EXPECT_EQ(ROUND(once, 2), once) << cents;
+    const double once = Round(cents / 100.0 + 0.004, 2);
+    EXPECT_EQ(Round(once, 2), once) << cents;
   }
 }
 

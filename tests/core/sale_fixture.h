@@ -4,11 +4,11 @@
 // Each filler gives the first failure, for GoogleTest and Qt Test alike.
 #pragma once
 
-#include "base/date.h"
-#include "base/status.h"
-#include "store/catalog.h"
-#include "vadrel/program.h"
-#include "xbase/table.h"
+#include "core/base/date.h"
+#include "core/base/status.h"
+#include "core/store/catalog.h"
+#include "app/program/program.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::testing {
 

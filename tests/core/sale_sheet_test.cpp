@@ -2,7 +2,7 @@
 // deductions block, the sellers' tax and gain lines with their columns, and
 // the late-payment lines over a small 2010 index table.
 
-#include "enajena/sale_sheet.h"
+#include "app/sale/sale_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "enajena/deductions.h"
+#include "app/sale/deductions.h"
 #include "scripted_ui.h"
-#include "store/catalog.h"
+#include "core/store/catalog.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(SaleSheetTest, SinSheetHeadAndResult) {
   Seller({{"AProp", 100}, {"DGanAcum", 77149}, {"CAnios", 10}, {"EImporTa", 15234.56}, {"FPagoPro", 152345.6},
           {"MontoGIva", 600}, {"ImpIva", 96}, {"Ganancia", 771490}, {"A154B", 38574.5}, {"EntFed", 38574.5},
           {"Federacion", 113771.1}});
-  IMPRIMECALCULOTERRENOSIN(program_);
+  LandSaleSheet(program_);
   ASSERT_EQ(1u, ui_.sheets.size());
   const Sheet& sheet = ui_.sheets[0];
   EXPECT_EQ("Lic. JUAN PEREZ ROBLES  Notario Publico No.   12", sheet.page_header);
@@ -202,7 +202,7 @@ TEST_F(SaleSheetTest, OldPesosNoteOnlyOnTheConSheet) {
 TEST_F(SaleSheetTest, ConSheetWithoutDeductionsStillShowsTheTotals) {
   DeclareDeductionValues(program_, DeductionFamily::kLand);
   Seller({{"AProp", 100}, {"CAnios", 10}});
-  IMPRIMECALCULOTERRENOCON(program_);
+  LandSaleSheetWithDeductions(program_);
   ASSERT_EQ(1u, ui_.sheets.size());
   const std::vector<std::string>& lines = ui_.sheets[0].lines;
   // The "con" head has no empty line between the INPC line and the best factor.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ui.h"
+#include "core/base/ui.h"
 
 namespace vadrel::testing {
 

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "errores/error_messages.h"
-#include "procgral/open_tables.h"
-#include "procgral/reindex.h"
+#include "app/messages/error_messages.h"
+#include "app/tables/open_tables.h"
+#include "app/tables/reindex.h"
 #include "sale_fixture.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -244,7 +244,7 @@ TEST_F(StartupTest, ReindexPacksAndRebuildsEveryTag) {
   ASSERT_TRUE(rows.Delete().ok());
   ASSERT_TRUE(rows.UnlockAll().ok());
   ConsoleDisplay display;
-  EXPECT_TRUE(HASREINDEXACION(*program, display));
+  EXPECT_TRUE(ReindexAllTables(*program, display));
   EXPECT_EQ((std::vector<std::string>{"INDEXANDO", "Proceso efectuado"}), display.statuses);
   EXPECT_EQ((std::vector<std::string>{"Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "F15CAgs",
                                       "Presup", ""}),
@@ -255,7 +255,7 @@ TEST_F(StartupTest, ReindexPacksAndRebuildsEveryTag) {
   EXPECT_EQ("COUNT 2\nROW 0|4||||\nROW 0|5||||\n", Rows(Data("Con_Tab.dbf")));
   EXPECT_EQ("TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n1\t004\n2\t005\nCOUNT 2\n",
             Oracle("cdx_keys.pl", Data("Con_Tab.cdx"), {"TAG", "KEY", "FOR", "1\t", "2\t", "COUNT"}));
-  EXPECT_TRUE(ABREARCHIVOS(*program));
+  EXPECT_TRUE(OpenAllTables(*program));
 }
 
 TEST_F(StartupTest, ReindexStopsAtATableHeldByAnotherUser) {
@@ -265,7 +265,7 @@ TEST_F(StartupTest, ReindexStopsAtATableHeldByAnotherUser) {
   ASSERT_TRUE(Table::Open(*FileSystem::Default(), Data("TCongres.dbf"), ShareMode::kShared, &held).ok());
   ConsoleDisplay display;
   ui_.events.clear();
-  EXPECT_FALSE(HASREINDEXACION(*program, display));
+  EXPECT_FALSE(ReindexAllTables(*program, display));
   EXPECT_EQ("ERROR EN EL PROCESO TCONGRES", display.statuses.back());
   ASSERT_EQ(1u, ui_.events.size());
   EXPECT_EQ((ScriptedUi::Event{"stop", ErrorMessageFor(3).text, "¡ ATENCION !"}), ui_.events[0]);
@@ -285,16 +285,16 @@ TEST_F(StartupTest, KeyRangeHelpers) {
     ASSERT_TRUE(rows.PutNumber("Numero", n).ok());
   }
   ASSERT_TRUE(rows.UnlockAll().ok());
-  EXPECT_TRUE(FILTRAARCHIVO(*program, "Con_Tab", "002", "002", true));
+  EXPECT_TRUE(RestrictToKeyRange(*program, "Con_Tab", "002", "002", true));
   EXPECT_EQ(1u, rows.RecNo());
-  EXPECT_FALSE(FILTRAARCHIVO(*program, "Con_Tab", "007", "007", true));
+  EXPECT_FALSE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", true));
   EXPECT_FALSE(rows.Eof());
   EXPECT_EQ(2u, rows.RecNo());  // unrestricted, at the first record in order
-  EXPECT_FALSE(FILTRAARCHIVO(*program, "Con_Tab", "007", "007", false));
+  EXPECT_FALSE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", false));
   EXPECT_TRUE(rows.Eof());
-  EXPECT_TRUE(QUITAFILTROARCHIVO(*program, "Con_Tab"));
+  EXPECT_TRUE(LiftKeyRange(*program, "Con_Tab"));
   EXPECT_EQ(2u, rows.RecNo());
-  ASSERT_TRUE(CHECA_INDICESTXB(*program, 2, "Tablas").ok());
+  ASSERT_TRUE(UseBrowseOrder(*program, 2, "Tablas").ok());
   EXPECT_EQ(2, program->tables.Get("Tablas")->order());
 }
 
@@ -315,7 +315,7 @@ TEST(ErrorMessagesTest, CodesTextsAndTitles) {
   };
   for (const Case& c : cases) {
     ScriptedUi ui;
-    ERRORADMI(ui, c.code);
+    ShowErrorCode(ui, c.code);
     ASSERT_EQ(1u, ui.events.size());
     EXPECT_EQ((ScriptedUi::Event{"stop", c.text, c.title}), ui.events[0]) << c.code;
   }

@@ -9,7 +9,7 @@
 
 #include "other_copy.h"
 #include "test_util.h"
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::xbase {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
+#include "core/base/file_system.h"
 #include "test_util.h"
-#include "xbase/cdx_format.h"
+#include "core/xbase/cdx_format.h"
 
 namespace vadrel::testing {
 

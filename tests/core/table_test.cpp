@@ -2,13 +2,13 @@
 // navigation with deleted records, indexes kept current, seek, scope,
 // filter, pack, zap, copies, case-insensitive names.
 
-#include "xbase/table.h"
+#include "core/xbase/table.h"
 
 #include <gtest/gtest.h>
 
-#include "base/date.h"
+#include "core/base/date.h"
 #include "test_util.h"
-#include "xbase/cdx_format.h"
+#include "core/xbase/cdx_format.h"
 
 namespace vadrel::xbase {
 namespace {

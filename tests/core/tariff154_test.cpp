@@ -2,18 +2,18 @@
 // cents), the table in force by date, and the boxes of a missing or empty
 // table with the breakdown values they leave.
 
-#include "proccal/tariff154.h"
+#include "app/tax/tariff154.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "errores/error_messages.h"
+#include "app/messages/error_messages.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(Tariff154Test, BracketsAndBreakdown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.amount) + " " + c.date);
-    EXPECT_EQ(c.tax, ISRTARIFA154(program_, c.amount, D(c.date)));
+    EXPECT_EQ(c.tax, ApplyArt154Tariff(program_, c.amount, D(c.date)));
     EXPECT_EQ(c.table, Value("WM_NTABISR"));
     EXPECT_EQ(c.linf, Value("WNLIMITEINFERIOR"));
     EXPECT_NEAR(c.excess, Value("WNEXEDENTELIMITE"), 1e-6);
@@ -124,30 +124,30 @@ TEST_F(Tariff154Test, RowCountDecidesTheLastBracket) {
   Table(3, "01/01/2012", 0, {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}});
   Table(4, "01/01/2013", 2,
         {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}, {5000.01, 9999.99, 420.00, 20.00}});
-  EXPECT_EQ(60.00, ISRTARIFA154(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(60.00, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
   EXPECT_EQ(0.01, Value("WNLIMITEINFERIOR"));
-  EXPECT_EQ(820.00, ISRTARIFA154(program_, 9000.00, D("15/06/2013")));
+  EXPECT_EQ(820.00, ApplyArt154Tariff(program_, 9000.00, D("15/06/2013")));
   EXPECT_EQ(1000.01, Value("WNLIMITEINFERIOR"));
 }
 
 TEST_F(Tariff154Test, EqualStartDatesUseTheTableStoredLast) {
   Table(5, "01/01/2012", 1, {{0.01, 0, 0.00, 2.00}});
   Table(6, "01/01/2012", 1, {{0.01, 0, 0.00, 10.00}});
-  EXPECT_EQ(100.00, ISRTARIFA154(program_, 1000.01, D("15/06/2012")));
+  EXPECT_EQ(100.00, ApplyArt154Tariff(program_, 1000.01, D("15/06/2012")));
   EXPECT_EQ(6, Value("WM_NTABISR"));
 }
 
 TEST_F(Tariff154Test, MissingOrEmptyTable) {
   program_.values.SetNumber("WM_NTABISR", 77);
   program_.values.SetNumber("WNIMPUESTO", 5);
-  EXPECT_EQ(0, ISRTARIFA154(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(0, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
   EXPECT_EQ(std::vector<Event>({{"info", "No existe la tabla de isr seleccionada", ""}}), ui_.events);
   EXPECT_EQ(77, Value("WM_NTABISR"));
   EXPECT_EQ(5, Value("WNIMPUESTO"));
 
   ui_.events.clear();
   Table(8, "01/01/2012", 3, {});
-  EXPECT_EQ(0, ISRTARIFA154(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(0, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
   ErrorMessage damaged = ErrorMessageFor(99);
   EXPECT_EQ(std::vector<Event>({{"stop", damaged.text, damaged.title}, {"info", "4", ""}}), ui_.events);
   EXPECT_EQ(8, Value("WM_NTABISR"));  // set before the rows were looked for

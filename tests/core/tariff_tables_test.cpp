@@ -2,18 +2,18 @@
 // table, the lower-limit carry, saving and its refusals, cancelling,
 // deleting, the incremental search and the printed list.
 
-#include "tablas/tariff_tables.h"
+#include "app/reference/tariff_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "base/text.h"
-#include "errores/error_messages.h"
+#include "core/base/text.h"
+#include "app/messages/error_messages.h"
 #include "scripted_ui.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -245,18 +245,18 @@ TEST(TariffTablesNames, NamedOperationsActOnTheirOwnFamily) {
   vadrel::testing::ScriptedUi ui;
   Program program{*FileSystem::Default(), ui};
   ASSERT_TRUE(StartProgram(program, dir.path()));
-  ASSERT_TRUE(VRENGSTABLAS(program, 2, 1));
-  ASSERT_TRUE(VRENGSTCONGRES(program, 3, 1));
+  ASSERT_TRUE(MakeTariffRows(program, 2, 1));
+  ASSERT_TRUE(MakeAdjustmentRows(program, 3, 1));
   EXPECT_EQ(2u, TariffTables(program, TariffFamily()).RowsOf(1).size());
   EXPECT_EQ(3u, TariffTables(program, AdjustmentFamily()).RowsOf(1).size());
-  ASSERT_TRUE(VALIDAGRABATCONGRES(program, EditMode::kAlta, TableHeader{1, "Ajuste", Date(), 3, 0}));
-  EXPECT_TRUE(SEEKTCONGRES(program, "1"));
-  EXPECT_FALSE(SEEKTABLAS(program, "1"));
-  TABLASCANCELAEDICION(program, EditMode::kAlta, TableHeader{1, "", Date(), 2, 0});
+  ASSERT_TRUE(SaveAdjustmentTable(program, EditMode::kAlta, TableHeader{1, "Ajuste", Date(), 3, 0}));
+  EXPECT_TRUE(SeekAdjustmentTable(program, "1"));
+  EXPECT_FALSE(SeekTariffTable(program, "1"));
+  CancelTariffTableEdit(program, EditMode::kAlta, TableHeader{1, "", Date(), 2, 0});
   EXPECT_TRUE(TariffTables(program, TariffFamily()).RowsOf(1).empty());
   EXPECT_EQ(3u, TariffTables(program, AdjustmentFamily()).RowsOf(1).size());
-  EXPECT_EQ("Listado de tablas de ajuste", Trim(REPORTETCONGRES(program).lines[0]));
-  EXPECT_EQ("Listado de tablas de ISR", Trim(REPORTETABLAS(program).lines[0]));
+  EXPECT_EQ("Listado de tablas de ajuste", Trim(AdjustmentTableListSheet(program).lines[0]));
+  EXPECT_EQ("Listado de tablas de ISR", Trim(TariffTableListSheet(program).lines[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(TariffTables, TariffTablesTest,

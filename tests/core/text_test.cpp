@@ -2,7 +2,7 @@
 // to Windows-1252 with malformed input, trimming, upper-casing with
 // accented letters, and the trailing-blank equality of stored texts.
 
-#include "base/text.h"
+#include "core/base/text.h"
 
 #include <set>
 #include <string>

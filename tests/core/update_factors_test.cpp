@@ -2,7 +2,7 @@
 // the new year, missing years, rounding of the ratio, the table in force by
 // date and the adjustment rows by years held.
 
-#include "proccal/update_factors.h"
+#include "app/tax/update_factors.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "scripted_ui.h"
-#include "store/catalog.h"
+#include "core/store/catalog.h"
 #include "test_util.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::app {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(UpdateFactorsTest, InpcFactorByMonthAndFallback) {
   };
   for (const Case& c : cases) {
     double acquisition = -1, sale = -1;
-    EXPECT_EQ(c.factor, FACTORINPC(program_, D(c.acquisition), D(c.sale), acquisition, sale))
+    EXPECT_EQ(c.factor, InpcUpdateFactor(program_, D(c.acquisition), D(c.sale), acquisition, sale))
         << c.acquisition << " " << c.sale;
     EXPECT_EQ(c.acquisition_index, acquisition) << c.acquisition << " " << c.sale;
     EXPECT_EQ(c.sale_index, sale) << c.acquisition << " " << c.sale;
@@ -156,7 +156,7 @@ TEST_F(UpdateFactorsTest, InpcFactorMissingYearsAndEmptyDates) {
   for (const Case& c : cases) {
     ui_.events.clear();
     double acquisition = -1, sale = -1;
-    EXPECT_EQ(1, FACTORINPC(program_, D(c.acquisition), D(c.sale), acquisition, sale)) << c.acquisition << " " << c.sale;
+    EXPECT_EQ(1, InpcUpdateFactor(program_, D(c.acquisition), D(c.sale), acquisition, sale)) << c.acquisition << " " << c.sale;
     EXPECT_EQ(-1, acquisition);  // receivers untouched
     EXPECT_EQ(-1, sale);
     EXPECT_EQ(c.events, ui_.events) << c.acquisition << " " << c.sale;
@@ -165,7 +165,7 @@ TEST_F(UpdateFactorsTest, InpcFactorMissingYearsAndEmptyDates) {
 
 TEST_F(UpdateFactorsTest, InpcFactorIntoNamedValues) {
   IndexFixture();
-  EXPECT_EQ(1.2789, FACTORINPC(program_, D("15/03/2005"), D("10/06/2011"), "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR"));
+  EXPECT_EQ(1.2789, InpcUpdateFactor(program_, D("15/03/2005"), D("10/06/2011"), "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR"));
   EXPECT_EQ(78.2260901, program_.values.GetNumber("WM_NINPCCOMPRATERR"));
   EXPECT_EQ(100.046, program_.values.GetNumber("WM_NINPCVENTATERR"));
 }
@@ -219,7 +219,7 @@ TEST_F(UpdateFactorsTest, AdjustmentFactorByYearsAndDate) {
   };
   for (const Case& c : cases) {
     program_.values.SetNumber("WM_NTABAJUSTE", 0);
-    EXPECT_EQ(c.factor, FACTORAJUSTE(program_, c.years, D(c.date))) << c.years << " " << c.date;
+    EXPECT_EQ(c.factor, AdjustmentFactor(program_, c.years, D(c.date))) << c.years << " " << c.date;
     EXPECT_EQ(c.table, program_.values.GetNumber("WM_NTABAJUSTE")) << c.years << " " << c.date;
   }
   EXPECT_TRUE(ui_.events.empty());
@@ -235,7 +235,7 @@ TEST_F(UpdateFactorsTest, AdjustmentFactorByYearsAndDate) {
 TEST_F(UpdateFactorsTest, AdjustmentFactorWithoutTables) {
   program_.values.SetNumber("WM_NTABAJUSTE", 77);
   bool found = true;
-  EXPECT_EQ(0, FACTORAJUSTE(program_, 3, D("01/01/2011"), &found));
+  EXPECT_EQ(0, AdjustmentFactor(program_, 3, D("01/01/2011"), &found));
   EXPECT_FALSE(found);
   EXPECT_EQ(77, program_.values.GetNumber("WM_NTABAJUSTE"));
   EXPECT_EQ(std::vector<Event>({{"warn", "No existe la tabla solicitada", ""}}), ui_.events);
@@ -243,7 +243,7 @@ TEST_F(UpdateFactorsTest, AdjustmentFactorWithoutTables) {
   // A table without rows: 0 and no message.
   ui_.events.clear();
   Header("TCongres", 4, "01/01/2010", 0);
-  EXPECT_EQ(0, FACTORAJUSTE(program_, 3, D("01/01/2011"), &found));
+  EXPECT_EQ(0, AdjustmentFactor(program_, 3, D("01/01/2011"), &found));
   EXPECT_TRUE(found);
   EXPECT_EQ(4, program_.values.GetNumber("WM_NTABAJUSTE"));
   EXPECT_TRUE(ui_.events.empty());

@@ -2,7 +2,7 @@
 // built by hand from the layout, names cut to 10 characters, order and
 // prefixes, and damaged or truncated files refused with nothing applied.
 
-#include "store/value_file.h"
+#include "core/store/value_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/text.h"
-#include "store/array_text.h"
+#include "core/base/text.h"
+#include "core/store/array_text.h"
 #include "test_util.h"
 #include "value_file_bytes.h"
 

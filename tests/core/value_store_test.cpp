@@ -2,7 +2,7 @@
 // in upper case, release by name and by prefix, scoped declarations of the
 // calculation windows, and the program-wide values set at start-up.
 
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <limits>
 
-#include "store/program_values.h"
-#include "store/value.h"
+#include "core/store/program_values.h"
+#include "core/store/value.h"
 
 namespace vadrel::store {
 namespace {

@@ -1,7 +1,7 @@
 // Work areas: tables under aliases, each keeping its own position, order
 // and scope; the selected area and its restoration by screens.
 
-#include "xbase/work_areas.h"
+#include "core/xbase/work_areas.h"
 
 #include <gtest/gtest.h>
 

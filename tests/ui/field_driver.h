@@ -7,8 +7,8 @@
 #include <QString>
 #include <QtTest>
 
-#include "base/picture.h"
-#include "kit/masked_field.h"
+#include "core/base/picture.h"
+#include "ui/kit/masked_field.h"
 
 namespace vadrel::testing {
 

@@ -9,17 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "base/picture.h"
-#include "kit/bitmap_button.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
+#include "core/base/picture.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
 #include "field_driver.h"
 #include "modal_driver.h"
-#include "otroscal/art154_dialog.h"
-#include "otroscal/otroscal_commands.h"
-#include "shell/bitmaps.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/tax/art154_dialog.h"
+#include "ui/tax/tax_commands.h"
+#include "ui/shell/bitmaps.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 using vadrel::testing::Money;
 using vadrel::testing::TypeAndLeave;
@@ -245,8 +245,8 @@ class TstArt154Dialog : public QObject {
 
   void ribbonCommandOpensTheScreen() {
     TwoTables();
-    Ribbon::Commands commands;
-    AddOtherCalcCommands(commands, *program_, nullptr);
+    CommandMap commands;
+    AddTaxCommands(commands, *program_, nullptr);
     QVERIFY(commands.contains(QStringLiteral("CALCULOISR154")));
     QString caption;
     WhenModal([&](QWidget* w) {

@@ -16,32 +16,32 @@
 #include <functional>
 #include <memory>
 
-#include "base/date.h"
-#include "base/picture.h"
-#include "enajena/calc_window.h"
-#include "enajena/construction_general_page.h"
-#include "enajena/construction_sale.h"
-#include "enajena/construction_sale_window.h"
-#include "enajena/deductions.h"
-#include "enajena/deductions_page.h"
-#include "enajena/sale_commands.h"
-#include "enajena/sale_menu.h"
-#include "enajena/sellers_page.h"
-#include "enajena/udi_notice_dialog.h"
+#include "core/base/date.h"
+#include "core/base/picture.h"
+#include "ui/sale/calc_window.h"
+#include "ui/sale/construction_general_page.h"
+#include "app/sale/construction_sale.h"
+#include "ui/sale/construction_sale_window.h"
+#include "app/sale/deductions.h"
+#include "ui/sale/deductions_page.h"
+#include "ui/sale/sale_commands.h"
+#include "ui/sale/sale_menu.h"
+#include "ui/sale/sellers_page.h"
+#include "ui/sale/udi_notice_dialog.h"
 #include "field_driver.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/date_field.h"
-#include "kit/folder_pages.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
-#include "procgral/calc_files.h"
+#include "app/saved/calc_files.h"
 #include "sale_fixture.h"
-#include "shell/bitmaps.h"
-#include "store/catalog.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "core/store/catalog.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 namespace {
@@ -149,7 +149,7 @@ class TstConstructionSaleWindow : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<app::Program> program_;
-  Ribbon::Commands commands_;
+  CommandMap commands_;
 
   // Runs start, which opens a calculation window and returns when it has
   // closed; act drives the window, which is then closed if still open.
@@ -167,9 +167,9 @@ class TstConstructionSaleWindow : public QObject {
     return RunWindow(
         [&] {
           if (QString(code) == app::kSoloConstruccionCon)
-            SOLOCONSTRUCCIONCON(*program_, "");
+            OpenConstructionSaleWithDeductions(*program_, "");
           else
-            SOLOCONSTRUCCIONSIN(*program_, "");
+            OpenConstructionSale(*program_, "");
         },
         act);
   }
@@ -390,7 +390,7 @@ class TstConstructionSaleWindow : public QObject {
     const bool opened = RunWindow(
         [&] {
           AnswerFileDialog("CASA1.MEC");
-          app::ABRECALCULO(*program_);
+          app::OpenSaleCalculation(*program_);
         },
         [&](CalcWindow* window) {
           QCOMPARE(window->windowTitle(), QStringLiteral("Solo construccion con deducciones"));

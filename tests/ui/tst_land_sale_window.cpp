@@ -18,36 +18,36 @@
 #include <functional>
 #include <memory>
 
-#include "base/date.h"
-#include "base/picture.h"
-#include "enajena/address_page.h"
-#include "enajena/buyers_page.h"
-#include "enajena/calc_window.h"
-#include "enajena/deductions.h"
-#include "enajena/deductions_page.h"
-#include "enajena/improvements_dialog.h"
-#include "enajena/land_general_page.h"
-#include "enajena/land_sale_window.h"
-#include "enajena/sale_commands.h"
-#include "enajena/sale_menu.h"
-#include "enajena/sale_sheet.h"
-#include "enajena/sellers_page.h"
-#include "enajena/state_page.h"
+#include "core/base/date.h"
+#include "core/base/picture.h"
+#include "ui/sale/address_page.h"
+#include "ui/sale/buyers_page.h"
+#include "ui/sale/calc_window.h"
+#include "app/sale/deductions.h"
+#include "ui/sale/deductions_page.h"
+#include "ui/sale/improvements_dialog.h"
+#include "ui/sale/land_general_page.h"
+#include "ui/sale/land_sale_window.h"
+#include "ui/sale/sale_commands.h"
+#include "ui/sale/sale_menu.h"
+#include "app/sale/sale_sheet.h"
+#include "ui/sale/sellers_page.h"
+#include "ui/sale/state_page.h"
 #include "field_driver.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/date_field.h"
-#include "kit/folder_pages.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
-#include "kit/table_grid.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
+#include "ui/kit/table_grid.h"
 #include "modal_driver.h"
-#include "procgral/calc_files.h"
+#include "app/saved/calc_files.h"
 #include "sale_fixture.h"
-#include "shell/bitmaps.h"
-#include "store/catalog.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "core/store/catalog.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 namespace {
@@ -130,7 +130,7 @@ class TstLandSaleWindow : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<app::Program> program_;
-  Ribbon::Commands commands_;
+  CommandMap commands_;
 
   // Runs start, which opens a calculation window and returns when it has
   // closed; act drives the window. A window left open is closed (yes to the
@@ -149,9 +149,9 @@ class TstLandSaleWindow : public QObject {
     return RunWindow(
         [&] {
           if (QString(code) == app::kSoloTerrenoCon)
-            SOLOTERRENOCON(*program_, "");
+            OpenLandSaleWithDeductions(*program_, "");
           else
-            SOLOTERRENOSIN(*program_, "");
+            OpenLandSale(*program_, "");
         },
         act);
   }
@@ -478,11 +478,11 @@ class TstLandSaleWindow : public QObject {
       QVERIFY2(QFile::exists(QDir(calculos).filePath(name)), name);
 
     // Other parties in the tables before opening: the file brings its own.
-    app::VVENDEDORES(*program_, 1, false);
+    app::ResetSellers(*program_, 1, false);
     bool opened = RunWindow(
         [&] {
           AnswerFileDialog("CALC1.MEC");
-          app::ABRECALCULO(*program_);
+          app::OpenSaleCalculation(*program_);
         },
         [&](CalcWindow* window) {
           QCOMPARE(window->windowTitle(), QStringLiteral("Solo terreno con deduccion"));

@@ -10,15 +10,15 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "errores/error_messages.h"
-#include "kit/qt_ui.h"
+#include "app/messages/error_messages.h"
+#include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
-#include "shell/bitmaps.h"
-#include "shell/main_window.h"
-#include "shell/reindex_dialog.h"
-#include "tablas/latest_data.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/reindex_dialog.h"
+#include "app/reference/latest_data.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 using vadrel::testing::BoxText;
 using vadrel::testing::Press;
@@ -46,10 +46,10 @@ class TestMainWindow : public QObject {
     QVERIFY(params.Commit().ok());
     program_->tables.CloseAll();
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
-    LatestData latest{QString::fromStdString(app::BUSCAULTIMOINPC(*program_)),
-                      QString::fromStdString(app::BUSCAULTIMATASA(*program_)),
-                      QString::fromStdString(app::BUSCAULTIMA154(*program_)),
-                      QString::fromStdString(app::BUSCAULTIMAAJUSTE(*program_))};
+    LatestData latest{QString::fromStdString(app::FindLatestInpc(*program_)),
+                      QString::fromStdString(app::FindLatestSurchargeRate(*program_)),
+                      QString::fromStdString(app::FindLatestTariffTable(*program_)),
+                      QString::fromStdString(app::FindLatestAdjustmentTable(*program_))};
     window_ = std::make_unique<MainWindow>(*program_, latest);
     window_->show();
   }

@@ -9,16 +9,16 @@
 #include <functional>
 #include <memory>
 
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
 #include "modal_driver.h"
-#include "shell/bitmaps.h"
-#include "tablas/index_commands.h"
-#include "tablas/minimum_wage_editor.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "ui/reference/inpc_commands.h"
+#include "ui/reference/minimum_wage_editor.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 using vadrel::testing::WhenModal;
 
@@ -31,7 +31,7 @@ class TestMinimumWageEditor : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<app::Program> program_;
-  Ribbon::Commands commands_;
+  CommandMap commands_;
 
   xbase::Table& SalMin() { return *program_->tables.Get("SalMin"); }
   double Wage() const { return program_->values.GetNumber("W_NSALMINZONA"); }
@@ -67,7 +67,7 @@ class TestMinimumWageEditor : public QObject {
     program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
     QVERIFY(app::StartProgram(*program_, dir_->path().toStdString()));
     commands_.clear();
-    AddIndexCommands(commands_, *program_, nullptr);
+    AddReferenceEditorCommands(commands_, *program_, nullptr);
     program_->values.SetNumber("W_NSALMINZONA", -1);  // proves the closing sets it
   }
 

@@ -20,8 +20,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "kit/progress_dialog.h"
-#include "kit/qt_ui.h"
+#include "ui/kit/progress_dialog.h"
+#include "ui/interaction/qt_ui.h"
 
 using vadrel::FileChoice;
 using vadrel::Progress;

@@ -20,9 +20,9 @@
 #include <functional>
 #include <memory>
 
-#include "preview/page_drawing.h"
-#include "preview/sheet_pages.h"
-#include "preview/sheet_preview.h"
+#include "ui/preview/page_drawing.h"
+#include "ui/preview/sheet_pages.h"
+#include "ui/preview/sheet_preview.h"
 
 using vadrel::Sheet;
 using vadrel::ui::PositionedLine;

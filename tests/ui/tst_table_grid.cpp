@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "base/file_system.h"
-#include "base/picture.h"
-#include "kit/table_grid.h"
-#include "xbase/table.h"
+#include "core/base/file_system.h"
+#include "core/base/picture.h"
+#include "ui/kit/table_grid.h"
+#include "core/xbase/table.h"
 
 using vadrel::FileSystem;
 using vadrel::xbase::FieldDef;

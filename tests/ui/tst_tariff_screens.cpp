@@ -13,19 +13,19 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "base/picture.h"
-#include "errores/error_messages.h"
-#include "kit/date_field.h"
-#include "kit/masked_field.h"
-#include "kit/qt_ui.h"
-#include "kit/table_grid.h"
+#include "core/base/picture.h"
+#include "app/messages/error_messages.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/masked_field.h"
+#include "ui/interaction/qt_ui.h"
+#include "ui/kit/table_grid.h"
 #include "modal_driver.h"
-#include "shell/bitmaps.h"
-#include "tablas/tariff_commands.h"
-#include "tablas/tariff_editor.h"
-#include "tablas/tariff_list_dialog.h"
-#include "vadrel/startup.h"
-#include "xbase/table.h"
+#include "ui/shell/bitmaps.h"
+#include "ui/reference/tariff_commands.h"
+#include "ui/reference/tariff_editor.h"
+#include "ui/reference/tariff_list_dialog.h"
+#include "app/startup/startup.h"
+#include "core/xbase/table.h"
 
 using vadrel::testing::BoxText;
 using vadrel::testing::Press;
@@ -384,7 +384,7 @@ class TestTariffScreens : public QObject {
   }
 
   void ribbonCommandsOpenTheLists() {
-    Ribbon::Commands commands;
+    CommandMap commands;
     AddTariffCommands(commands, *program_, nullptr);
     QVERIFY(commands.contains("BUSCAART154"));
     QVERIFY(commands.contains("BUSCATCONGRES"));

@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
-#include "base/picture.h"
-#include "kit/bitmap_button.h"
-#include "kit/bound_controls.h"
-#include "kit/date_field.h"
-#include "kit/folder_pages.h"
-#include "kit/gradient.h"
-#include "kit/gradient_dialog.h"
-#include "kit/masked_field.h"
-#include "store/program_values.h"
-#include "store/value_store.h"
+#include "core/base/date.h"
+#include "core/base/picture.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/bound_controls.h"
+#include "ui/kit/date_field.h"
+#include "ui/kit/folder_pages.h"
+#include "ui/kit/gradient.h"
+#include "ui/kit/gradient_dialog.h"
+#include "ui/kit/masked_field.h"
+#include "core/store/program_values.h"
+#include "core/store/value_store.h"
 
 using vadrel::Date;
 using vadrel::store::ValueStore;

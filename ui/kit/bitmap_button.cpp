@@ -1,7 +1,7 @@
 // Bitmap buttons. They take the focus on a click, as push buttons do, so an
 // entry field being edited is left (and confirmed) before the button acts.
 
-#include "kit/bitmap_button.h"
+#include "ui/kit/bitmap_button.h"
 
 #include <QDir>
 #include <QFileInfo>

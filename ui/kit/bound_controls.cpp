@@ -2,13 +2,13 @@
 // user's own changes (the clicked/activated signals) write the value and
 // run the callbacks; showing a value read from the store does neither.
 
-#include "kit/bound_controls.h"
+#include "ui/kit/bound_controls.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "store/value_store.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::ui {
 namespace {

@@ -1,7 +1,7 @@
 // The date field: a MaskedField of the date kind with a calendar button
 // inside its right end, whose popup calendar fills the field.
 
-#include "kit/date_field.h"
+#include "ui/kit/date_field.h"
 
 #include <QCalendarWidget>
 #include <QResizeEvent>

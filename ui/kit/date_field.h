@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-#include "kit/masked_field.h"
+#include "ui/kit/masked_field.h"
 
 class QCalendarWidget;
 class QToolButton;

@@ -2,7 +2,7 @@
 // gradient goes under the page's own painting and under its children,
 // whatever widget class the page is.
 
-#include "kit/folder_pages.h"
+#include "ui/kit/folder_pages.h"
 
 #include <QEvent>
 #include <QPainter>

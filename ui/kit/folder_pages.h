@@ -5,7 +5,7 @@
 
 #include <QTabWidget>
 
-#include "kit/gradient.h"
+#include "ui/kit/gradient.h"
 
 namespace vadrel::ui {
 

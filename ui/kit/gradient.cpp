@@ -2,7 +2,7 @@
 // the program keeps among its named values; any deviation from it gives a
 // plain background rather than a half-read gradient.
 
-#include "kit/gradient.h"
+#include "ui/kit/gradient.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "store/program_values.h"
-#include "store/value_store.h"
+#include "core/store/program_values.h"
+#include "core/store/value_store.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -153,12 +154,12 @@ Gradient Gradient::FromStore(const store::ValueStore& store, std::string_view na
 }
 
 const Gradient& Gradient::ProgramDialog() {
-  static const Gradient gradient = ProgramValue("WBGRADDLG");
+  static const Gradient gradient = ProgramValue(names::WBGRADDLG);
   return gradient;
 }
 
 const Gradient& Gradient::ProgramFolder() {
-  static const Gradient gradient = ProgramValue("WBGRADFOL");
+  static const Gradient gradient = ProgramValue(names::WBGRADFOL);
   return gradient;
 }
 

@@ -2,7 +2,7 @@
 // gradient, painted before the children so that labels and check boxes,
 // which have no background of their own, show it through.
 
-#include "kit/gradient_dialog.h"
+#include "ui/kit/gradient_dialog.h"
 
 #include <QPainter>
 #include <QPaintEvent>

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "kit/gradient.h"
+#include "ui/kit/gradient.h"
 
 namespace vadrel::ui {
 

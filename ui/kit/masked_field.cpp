@@ -2,7 +2,7 @@
 // confirmation by Enter or by leaving, and the bound named value. A refused
 // value takes the focus back once the event that moved it has finished.
 
-#include "kit/masked_field.h"
+#include "ui/kit/masked_field.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,9 +15,9 @@
 #include <optional>
 #include <utility>
 
-#include "base/picture.h"
-#include "store/value.h"
-#include "store/value_store.h"
+#include "core/base/picture.h"
+#include "core/store/value.h"
+#include "core/store/value_store.h"
 
 namespace vadrel::ui {
 namespace {

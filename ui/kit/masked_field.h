@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/date.h"
+#include "core/base/date.h"
 
 class QValidator;
 

@@ -1,7 +1,7 @@
 // ProgressDialog: layout of the meter, the run of its work from the event
 // loop once shown, and the bar as the work's Progress.
 
-#include "kit/progress_dialog.h"
+#include "ui/kit/progress_dialog.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

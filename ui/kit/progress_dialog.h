@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "base/ui.h"
+#include "core/base/ui.h"
 
 class QLabel;
 class QProgressBar;

@@ -2,7 +2,7 @@
 // over its first columns (sharing the model and the selection) for the
 // frozen columns, and cell editors whose only way to store is Enter.
 
-#include "kit/table_grid.h"
+#include "ui/kit/table_grid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,8 +14,8 @@
 #include <optional>
 #include <utility>
 
-#include "kit/masked_field.h"
-#include "xbase/table.h"
+#include "ui/kit/masked_field.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 namespace {

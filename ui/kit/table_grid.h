@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "kit/table_grid_model.h"
+#include "ui/kit/table_grid_model.h"
 
 class QStyledItemDelegate;
 

@@ -2,16 +2,16 @@
 // table in its order, and the cells read from them, kept until the next
 // Refresh so that painting never moves the table under the screen's feet.
 
-#include "kit/table_grid_model.h"
+#include "ui/kit/table_grid_model.h"
 
 #include <QBrush>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include "base/picture.h"
-#include "store/value.h"
-#include "xbase/table.h"
+#include "core/base/picture.h"
+#include "core/store/value.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/date.h"
-#include "base/status.h"
+#include "core/base/date.h"
+#include "core/base/status.h"
 
 namespace vadrel::xbase {
 class Table;

@@ -1,14 +1,14 @@
 // One-page forms: millimetres from the paper's edges turned into printer
 // pixels, whatever margins the printer keeps.
 
-#include "preview/page_drawing.h"
+#include "ui/preview/page_drawing.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
-#include "preview/sheet_preview.h"
+#include "ui/preview/sheet_preview.h"
 
 namespace vadrel::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/status.h"
+#include "core/base/status.h"
 
 class QPrinter;
 class QWidget;

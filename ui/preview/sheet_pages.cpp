@@ -1,7 +1,7 @@
 // SheetPages: rows per page from the measures, page breaks and the header
 // and footer texts of each page.
 
-#include "preview/sheet_pages.h"
+#include "ui/preview/sheet_pages.h"
 
 #include <algorithm>
 #include <cmath>

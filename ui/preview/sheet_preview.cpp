@@ -1,7 +1,7 @@
 // The sheet preview: painting the pages laid out by SheetPages, the PDF file,
 // and the print preview dialog with its "Exportar a PDF" action.
 
-#include "preview/sheet_preview.h"
+#include "ui/preview/sheet_preview.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "kit/qt_ui.h"
+#include "ui/interaction/qt_ui.h"
 
 namespace vadrel::ui {
 namespace {

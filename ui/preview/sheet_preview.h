@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "base/status.h"
-#include "base/ui.h"
-#include "preview/sheet_pages.h"
+#include "core/base/status.h"
+#include "core/base/ui.h"
+#include "ui/preview/sheet_pages.h"
 
 class QPrinter;
 class QWidget;

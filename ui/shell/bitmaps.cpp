@@ -1,9 +1,9 @@
 // Drawing of the button pictures: a rounded tile in the button's own colour
 // with a short sign, saved as a Windows bitmap under the name screens use.
 
-#include "shell/bitmaps.h"
+#include "ui/shell/bitmaps.h"
 
-#include "kit/bitmap_button.h"
+#include "ui/kit/bitmap_button.h"
 
 #include <QDir>
 #include <QFont>

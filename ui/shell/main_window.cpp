@@ -1,7 +1,7 @@
 // The main window and the program's start: start-up through the core, the
 // window with its ribbon and captions, and the exit question.
 
-#include "shell/main_window.h"
+#include "ui/shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,19 +12,20 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-#include "base/file_system.h"
-#include "base/picture.h"
-#include "enajena/sale_commands.h"
-#include "kit/qt_ui.h"
-#include "otroscal/otroscal_commands.h"
-#include "procgral/calc_files.h"
-#include "shell/bitmaps.h"
-#include "shell/reindex_dialog.h"
-#include "store/program_values.h"
-#include "tablas/index_commands.h"
-#include "tablas/latest_data.h"
-#include "tablas/tariff_commands.h"
-#include "vadrel/startup.h"
+#include "core/base/file_system.h"
+#include "core/base/picture.h"
+#include "ui/sale/sale_commands.h"
+#include "ui/interaction/qt_ui.h"
+#include "ui/tax/tax_commands.h"
+#include "app/saved/calc_files.h"
+#include "ui/shell/bitmaps.h"
+#include "ui/shell/reindex_dialog.h"
+#include "core/store/program_values.h"
+#include "ui/reference/inpc_commands.h"
+#include "app/reference/latest_data.h"
+#include "ui/reference/tariff_commands.h"
+#include "app/startup/startup.h"
+#include "core/store/value_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -37,10 +38,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QString MainWindowTitle(const app::Program& program) {
-  std::string name = program.values.GetText("W_CNOMBRE");
+  std::string name = program.values.GetText(names::W_CNOMBRE);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return "Lic. " + Q(name) + ";    Notario Público No. " +
-         Q(FormatPicture(program.values.GetNumber("W_NNUMNOTA"), "999999"));
+         Q(FormatPicture(program.values.GetNumber(names::W_NNUMNOTA), "999999"));
 }
 
 QString MessageBarText() {
@@ -77,13 +78,13 @@ MainWindow::MainWindow(app::Program& program, const LatestData& latest, QWidget*
 Ribbon::Commands MainWindow::BuildCommands() {
   Ribbon::Commands commands;
   commands["REINDEXA"] = [this] {
-    if (!REINDEXA(program_, this)) QApplication::exit(1);
+    if (!ShowReindexDialog(program_, this)) QApplication::exit(1);
   };
-  commands["ABRECALCULO"] = [this] { app::ABRECALCULO(program_); };
-  commands["ABRECALCULOA"] = [this] { app::ABRECALCULOA(program_); };
-  AddIndexCommands(commands, program_, this);
+  commands["ABRECALCULO"] = [this] { app::OpenSaleCalculation(program_); };
+  commands["ABRECALCULOA"] = [this] { app::OpenAcquisitionCalculation(program_); };
+  AddReferenceEditorCommands(commands, program_, this);
   AddTariffCommands(commands, program_, this);
-  AddOtherCalcCommands(commands, program_, this);
+  AddTaxCommands(commands, program_, this);
   AddSaleCommands(commands, program_, this);
   return commands;
 }
@@ -147,8 +148,8 @@ int RunProgram(QApplication& app) {
   QtUi ui(nullptr);
   app::Program program(*FileSystem::Default(), ui);
   if (!app::StartProgram(program, folder.toStdString())) return 1;
-  LatestData latest{Q(app::BUSCAULTIMOINPC(program)), Q(app::BUSCAULTIMATASA(program)),
-                    Q(app::BUSCAULTIMA154(program)), Q(app::BUSCAULTIMAAJUSTE(program))};
+  LatestData latest{Q(app::FindLatestInpc(program)), Q(app::FindLatestSurchargeRate(program)),
+                    Q(app::FindLatestTariffTable(program)), Q(app::FindLatestAdjustmentTable(program))};
   int status = 0;
   {
     MainWindow window(program, latest);

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "shell/ribbon.h"
-#include "vadrel/program.h"
+#include "ui/shell/ribbon.h"
+#include "app/program/program.h"
 
 namespace vadrel::ui {
 

@@ -1,7 +1,7 @@
 // The reindex dialog: its two bars and two texts follow the rebuild, which
 // runs once the dialog is on screen.
 
-#include "shell/reindex_dialog.h"
+#include "ui/shell/reindex_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,9 +10,10 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "kit/gradient.h"
-#include "procgral/open_tables.h"
-#include "shell/bitmaps.h"
+#include "ui/kit/gradient.h"
+#include "app/tables/open_tables.h"
+#include "ui/shell/bitmaps.h"
+#include "core/store/value_names.h"
 #include "ui_General_Reindexa.h"
 
 namespace vadrel::ui {
@@ -75,21 +76,21 @@ void ReindexDialog::showEvent(QShowEvent* event) {
 
 void ReindexDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintGradient(painter, rect(), ParseGradient(program_.values.GetText("WBGRADDLG")));
+  PaintGradient(painter, rect(), ParseGradient(program_.values.GetText(names::WBGRADDLG)));
 }
 
 void ReindexDialog::Run() {
-  succeeded_ = app::HASREINDEXACION(program_, *this);
+  succeeded_ = app::ReindexAllTables(program_, *this);
   form_->accept->setEnabled(true);
   form_->accept->setFocus();
 }
 
-bool REINDEXA(app::Program& program, QWidget* parent) {
+bool ShowReindexDialog(app::Program& program, QWidget* parent) {
   {
     ReindexDialog dialog(program, parent);
     dialog.exec();
   }
-  return app::ABREARCHIVOS(program);
+  return app::OpenAllTables(program);
 }
 
 }  // namespace vadrel::ui

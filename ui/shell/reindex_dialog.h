@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "procgral/reindex.h"
-#include "vadrel/program.h"
+#include "app/tables/reindex.h"
+#include "app/program/program.h"
 
 namespace Ui {
 class General_Reindexa;
@@ -47,6 +47,6 @@ class ReindexDialog : public QDialog, public app::ReindexDisplay {
 
 // The "Reindexar" command: the dialog, then the table set opened again.
 // False when the set cannot be opened (the program must end).
-bool REINDEXA(app::Program& program, QWidget* parent);
+bool ShowReindexDialog(app::Program& program, QWidget* parent);
 
 }  // namespace vadrel::ui

@@ -1,7 +1,7 @@
 // Ribbon layout: tab bar, one gradient group per tab and buttons placed at
 // fixed positions, as the main window's commands are arranged.
 
-#include "shell/ribbon.h"
+#include "ui/shell/ribbon.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -10,7 +10,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "shell/bitmaps.h"
+#include "ui/shell/bitmaps.h"
+#include "core/store/alias_names.h"
 
 namespace vadrel::ui {
 namespace {
@@ -112,7 +113,7 @@ const std::vector<RibbonTabSpec>& MainRibbonSpec() {
          "CALCULAARANCELES"},
         {"Derechos de registro", "Derechos.BMP", "Calculo de derechos de registro (algunos estados)",
          "CALCULADERECHOS"}}},
-      {"TABLAS", "Tablas",
+      {"TABLAS", aliases::Tablas,
        {{"Tabla art.54", "Art154.BMP", "Edicion de tablas de Art. 154", "BUSCAART154"},
         {"Tabla de ajuste del congreso", "TAju.BMP", "Edicion de tablas de ajuste del congreso", "BUSCATCONGRES"},
         {"Tabla de INPC", "TINPC.BMP", "Edicion de tablas de INPC", "EDTINDICES"},

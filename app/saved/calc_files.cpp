@@ -1,0 +1,171 @@
+// Saved calculations: value file plus side tables, written and read back
+// with every file checked before anything on screen or in the party tables
+// changes.
+
+#include "app/saved/calc_files.h"
+
+#include <map>
+
+#include "core/base/text.h"
+#include "core/store/value_file.h"
+#include "core/xbase/table.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
+
+namespace vadrel::app {
+namespace {
+
+using xbase::ShareMode;
+using xbase::Table;
+
+std::map<std::string, CalcScreen>& Screens() {
+  static std::map<std::string, CalcScreen> screens;
+  return screens;
+}
+
+const char* kDialogTitle = "Seleccione la ruta y el nombre del archivo";
+
+std::string ChooseCalcFile(Program& program, CalcFamily family, FileChoice::Purpose purpose) {
+  std::string folder = JoinPath(program.program_folder, "calculos");
+  program.fs.CreateDir(folder);  // the dialog starts there; a failure only changes where
+  FileChoice choice;
+  choice.purpose = purpose;
+  choice.filter = FamilyInfo(family).filter;
+  choice.title = kDialogTitle;
+  choice.folder = folder;
+  return program.ui.ChooseFile(choice);
+}
+
+std::string Existing(Program& program, const std::string& path) {
+  std::string found;
+  if (!ResolvePathNoCase(program.fs, path, &found).ok()) return "";
+  return found;
+}
+
+bool Save(Program& program, CalcFamily family) {
+  const CalcFamilyInfo& info = FamilyInfo(family);
+  std::string chosen = ChooseCalcFile(program, family, FileChoice::Purpose::kSave);
+  if (Trim(chosen).empty()) {
+    program.ui.Warning("Nombre invalido");
+    return false;
+  }
+  if (!program.values.GetLogical(names::WLYACALCULADO)) {
+    program.ui.Warning("No se ha efectuado calculo");
+    return false;
+  }
+  std::string file = CalcFileName(chosen, family);
+  std::string base = CalcBaseName(file);
+  Table* first = program.tables.Get(info.first_alias);
+  Table* second = program.tables.Get(info.second_alias);
+  Status st = store::WriteValueFile(program.fs, file, program.values, info.prefix);
+  if (st.ok()) st = first ? first->CopyTo(base + info.first_suffix) : Status::NotFound(info.first_alias + " is not open");
+  if (st.ok()) st = second ? second->CopyTo(base + info.second_suffix) : Status::NotFound(info.second_alias + " is not open");
+  if (!st.ok()) {
+    program.ui.Stop("No se pudo grabar el calculo: " + st.message());
+    return false;
+  }
+  program.ui.Info("El archivo fue almacenado en " + file);
+  return true;
+}
+
+// Reads a side table whole, so a damaged one is found before anything changes.
+Status CheckSideTable(Program& program, const std::string& path) {
+  std::unique_ptr<Table> table;
+  VADREL_RETURN_IF_ERROR(Table::Open(program.fs, path, ShareMode::kShared, &table));
+  Status st;
+  for (st = table->GoTop(); st.ok() && !table->Eof(); st = table->Skip(1)) {
+  }
+  return st;
+}
+
+// Empties a party table and fills it from a side table. The party tables are
+// open exclusively for the whole run, so they can be emptied in place.
+Status Reload(Program& program, const std::string& alias, const std::string& side) {
+  Table* party = program.tables.Get(alias);
+  if (party == nullptr) return Status::NotFound(alias + " is not open");
+  VADREL_RETURN_IF_ERROR(party->Zap());
+  VADREL_RETURN_IF_ERROR(party->AppendFrom(side));
+  return party->GoTop();
+}
+
+void Open(Program& program, CalcFamily family) {
+  std::string chosen = ChooseCalcFile(program, family, FileChoice::Purpose::kOpen);
+  std::string base;
+  if (!LoadCalculation(program, family, chosen, &base)) return;
+  const store::Value* code = program.values.Find(names::WM_CTIPOCA);
+  if (code == nullptr || !code->is_text()) return;
+  for (const std::string& screen : FamilyInfo(family).screens) {
+    if (!TextEquals(code->text(), screen)) continue;
+    auto it = Screens().find(screen);
+    if (it != Screens().end()) it->second(program, base);
+    return;
+  }
+}
+
+}  // namespace
+
+bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name) {
+  const CalcFamilyInfo& info = FamilyInfo(family);
+  if (Trim(chosen).empty()) {
+    program.ui.Warning("Nombre invalido");
+    return false;
+  }
+  std::string file = Existing(program, CalcFileName(chosen, family));
+  std::string base = CalcBaseName(CalcFileName(chosen, family));
+  std::string first = Existing(program, base + info.first_suffix);
+  std::string second = Existing(program, base + info.second_suffix);
+  if (file.empty() || first.empty() || second.empty()) {
+    program.ui.Warning("Archivo inexistente");
+    return false;
+  }
+  std::vector<store::ValueRecord> records;
+  Status st = store::ReadValueFile(program.fs, file, &records);
+  if (st.ok()) st = CheckSideTable(program, first);
+  if (st.ok()) st = CheckSideTable(program, second);
+  if (!st.ok()) {
+    program.ui.Stop("El calculo no puede abrirse: " + st.message());
+    return false;
+  }
+  store::ApplyValues(program.values, records);
+  st = Reload(program, info.first_alias, first);
+  if (st.ok()) st = Reload(program, info.second_alias, second);
+  if (!st.ok()) {
+    program.ui.Stop("El calculo no puede abrirse: " + st.message());
+    return false;
+  }
+  *base_name = base;
+  return true;
+}
+
+const CalcFamilyInfo& FamilyInfo(CalcFamily family) {
+  static const CalcFamilyInfo sale{
+      ".MEC", "WM", "Calculos | *.MEC |", "E.dbf", aliases::AuxVen, "A.dbf", aliases::AuxAdq,
+      {"SoloTerrenoSin", "SoloTerrenoCon", "SoloConstruccionSin", "SoloConstruccionCon",
+       "TerrConstMisma8020Sin", "TerrConstMisma8020Con", "TerrConstMismaSin", "TerrConstMismaCon",
+       "TerrConstSin", "TerrConstCon"}};
+  static const CalcFamilyInfo acquisition{
+      ".MED", "WM_", "Calculos | *.MED |", "AE.dbf", aliases::AuxVenA, "AA.dbf", aliases::AuxAdqA,
+      {"Donacion", "Prescripcion", "ConstMej", "Art153", "Art189", "Art190"}};
+  return family == CalcFamily::kSale ? sale : acquisition;
+}
+
+void RegisterCalcScreen(const std::string& code, CalcScreen screen) { Screens()[code] = std::move(screen); }
+
+void UnregisterCalcScreens() { Screens().clear(); }
+
+std::string CalcFileName(const std::string& chosen, CalcFamily family) {
+  std::string dir = DirName(chosen);
+  std::string name = ToUpperEs(BaseName(Trim(chosen)));
+  const std::string& ext = FamilyInfo(family).extension;
+  if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
+  return dir.empty() ? name : JoinPath(dir, name);
+}
+
+std::string CalcBaseName(const std::string& file_name) { return ReplaceExtension(file_name, ""); }
+
+bool SaveSaleCalculation(Program& program) { return Save(program, CalcFamily::kSale); }
+bool SaveAcquisitionCalculation(Program& program) { return Save(program, CalcFamily::kAcquisition); }
+void OpenSaleCalculation(Program& program) { Open(program, CalcFamily::kSale); }
+void OpenAcquisitionCalculation(Program& program) { Open(program, CalcFamily::kAcquisition); }
+
+}  // namespace vadrel::app

@@ -1,0 +1,140 @@
+// Opening the table set at start-up, after a reindex and after a table
+// update, and the key-range helpers the row tables use.
+
+#include "app/tables/open_tables.h"
+
+#include <cctype>
+
+#include "app/messages/error_messages.h"
+#include "app/tables/table_files.h"
+#include "core/store/catalog.h"
+#include "core/store/alias_names.h"
+
+namespace vadrel::app {
+namespace {
+
+using xbase::ShareMode;
+
+struct OpenStep {
+  const char* alias;
+  ShareMode mode;
+  bool index;
+  // The party tables hold the calculation on screen, a copy of what its
+  // saved file keeps: their changes are not synced (see Table::set_synced).
+  bool party = false;
+};
+
+constexpr OpenStep kOpenSteps[] = {
+    {aliases::Params, ShareMode::kShared, false},          {aliases::Tablas, ShareMode::kShared, true},
+    {aliases::Con_Tab, ShareMode::kShared, true},          {aliases::TCongres, ShareMode::kShared, true},
+    {aliases::Con_TCon, ShareMode::kShared, true},         {aliases::TIndices, ShareMode::kShared, true},
+    {aliases::AuxVen, ShareMode::kExclusive, false, true}, {aliases::AuxAdq, ShareMode::kExclusive, false, true},
+    {aliases::AuxVenA, ShareMode::kExclusive, false, true}, {aliases::AuxAdqA, ShareMode::kExclusive, false, true},
+    {aliases::SalMin, ShareMode::kShared, false},          {aliases::reporte, ShareMode::kShared, false},
+    {aliases::F15CAgs, ShareMode::kExclusive, true},       {aliases::Presup, ShareMode::kExclusive, true},
+};
+
+// Two spellings of one expression: case and blanks do not count.
+std::string Normalized(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// Whether the index holds exactly the catalogue's tags, in its order.
+bool MatchesCatalog(const xbase::Table& table, const store::TableSpec& spec) {
+  const std::vector<xbase::TagDef> have = table.TagDefs();
+  const std::vector<xbase::TagDef> want = CatalogTagDefs(spec);
+  if (have.size() != want.size()) return false;
+  for (size_t i = 0; i < have.size(); ++i) {
+    if (xbase::UpperName(have[i].name) != xbase::UpperName(want[i].name) ||
+        Normalized(have[i].key_text) != Normalized(want[i].key_text) ||
+        Normalized(have[i].for_text) != Normalized(want[i].for_text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Attaches the table's index; one that is missing, cannot be read or holds
+// other tags than the catalogue's is built anew from the records (it holds
+// nothing the table does not).
+Status AttachOrRebuild(xbase::Table& table, const store::TableSpec& spec) {
+  Status st = table.AttachIndex();
+  if (st.ok() && MatchesCatalog(table, spec)) return st;
+  if (!st.ok() && !st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
+  return BuildCatalogTags(table, spec);
+}
+
+}  // namespace
+
+Status OpenStartupRecord(Program& program) {
+  const store::TableSpec& spec = *store::FindTable(aliases::Inicia);
+  return program.tables.Use(CatalogPath(program, spec), spec.alias, ShareMode::kShared);
+}
+
+bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why) {
+  bar.SetRange(0, 14);
+  bar.SetValue(0);
+  for (const OpenStep& step : kOpenSteps) {
+    const store::TableSpec& spec = *store::FindTable(step.alias);
+    Status st = program.tables.Use(CatalogPath(program, spec), spec.alias, step.mode);
+    if (st.ok() && step.party) program.tables.Get(spec.alias)->set_synced(false);
+    if (st.ok() && step.index) st = AttachOrRebuild(*program.tables.Get(spec.alias), spec);
+    if (!st.ok()) {
+      if (why) *why = st;
+      return false;
+    }
+    bar.Advance();
+  }
+  return true;
+}
+
+bool OpenAllTables(Program& program) {
+  bool opened = false;
+  Status why;
+  program.ui.RunWithProgress("Please, wait", "Abriendo Archivos...",
+                             [&](Progress& bar) { opened = OpenTablesWithProgress(program, bar, &why); });
+  if (!opened) {
+    // A table held by another copy gets the code-1 box; a damaged or
+    // unreadable one says which file and what is wrong with it.
+    if (why.IsBusy()) {
+      ShowErrorCode(program.ui, 1);
+    } else {
+      program.ui.Stop(why.message());
+    }
+  }
+  return opened;
+}
+
+bool RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
+                   const std::string& high, bool clear_when_empty) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table == nullptr) return false;
+  table->SetScope(low, high);
+  if (table->GoTop().ok() && !table->Eof()) return true;
+  if (clear_when_empty) {
+    table->ClearScope();
+    table->GoTop();
+  }
+  return false;
+}
+
+bool LiftKeyRange(Program& program, const std::string& alias) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table != nullptr) {
+    table->ClearScope();
+    table->GoTop();
+  }
+  return true;
+}
+
+Status UseBrowseOrder(Program& program, int order, const std::string& alias) {
+  xbase::Table* table = program.tables.Get(alias);
+  if (table == nullptr) return Status::NotFound("no table open under " + alias);
+  return table->SetOrder(order);
+}
+
+}  // namespace vadrel::app

@@ -1,0 +1,75 @@
+// The names of the table fields the program reads and writes by name,
+// spelled as the table catalogue stores them: a misspelt name does not
+// compile, and the tests check every one against the catalogue.
+#pragma once
+
+namespace vadrel::fields {
+
+inline constexpr char A[] = "A";
+inline constexpr char A154B[] = "A154B";
+inline constexpr char Anio[] = "Anio";
+inline constexpr char AProp[] = "AProp";
+inline constexpr char B[] = "B";
+inline constexpr char BGanGrav[] = "BGanGrav";
+inline constexpr char C[] = "C";
+inline constexpr char CAnios[] = "CAnios";
+inline constexpr char ContraPre[] = "ContraPre";
+inline constexpr char Cuota[] = "Cuota";
+inline constexpr char DedAct[] = "DedAct";
+inline constexpr char DGanAcum[] = "DGanAcum";
+inline constexpr char DirTrabajo[] = "DirTrabajo";
+inline constexpr char EImporTa[] = "EImporTa";
+inline constexpr char EntFed[] = "EntFed";
+inline constexpr char Factor[] = "Factor";
+inline constexpr char Federacion[] = "Federacion";
+inline constexpr char FPagoPro[] = "FPagoPro";
+inline constexpr char Ganancia[] = "Ganancia";
+inline constexpr char ImpIva[] = "ImpIva";
+inline constexpr char LInf[] = "LInf";
+inline constexpr char LSup[] = "LSup";
+inline constexpr char MontoGIva[] = "MontoGIva";
+inline constexpr char Nombre[] = "Nombre";
+inline constexpr char NomEmpresa[] = "NomEmpresa";
+inline constexpr char Numero[] = "Numero";
+inline constexpr char POrc[] = "POrc";
+inline constexpr char Rengs[] = "Rengs";
+inline constexpr char UrlActua[] = "UrlActua";
+inline constexpr char Vigencia[] = "Vigencia";
+inline constexpr char Zona[] = "Zona";
+
+// Every name above, for the checks.
+inline constexpr const char* kAllFieldNames[] = {
+    A,
+    A154B,
+    Anio,
+    AProp,
+    B,
+    BGanGrav,
+    C,
+    CAnios,
+    ContraPre,
+    Cuota,
+    DedAct,
+    DGanAcum,
+    DirTrabajo,
+    EImporTa,
+    EntFed,
+    Factor,
+    Federacion,
+    FPagoPro,
+    Ganancia,
+    ImpIva,
+    LInf,
+    LSup,
+    MontoGIva,
+    Nombre,
+    NomEmpresa,
+    Numero,
+    POrc,
+    Rengs,
+    UrlActua,
+    Vigencia,
+    Zona,
+};
+
+}  // namespace vadrel::fields

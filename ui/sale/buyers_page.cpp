@@ -1,0 +1,77 @@
+// The buyer page: leaving the count rebuilds the buyer records, and the
+// Declaranot button writes both files from the party tables.
+
+#include "ui/sale/buyers_page.h"
+
+#include <utility>
+
+#include "app/sale/declaration_files.h"
+#include "ui/sale/party_grid.h"
+#include "app/sale/sale_case.h"
+#include "ui/kit/bitmap_button.h"
+#include "ui/kit/masked_field.h"
+#include "ui/kit/table_grid.h"
+#include "core/store/value_names.h"
+#include "core/store/alias_names.h"
+#include "ui_Adquirientes_Grales.h"
+
+namespace vadrel::ui {
+namespace {
+
+std::vector<GridColumn> BuyerColumns() {
+  return {
+      {"#", GridColumn::kPosition, "999", "", 25, false, Qt::AlignRight | Qt::AlignVCenter},
+      {"Nombre", "Nombre", "", "", 200, true},
+      {"Domicilio", "Domi", "", "", 175, true},
+      {"RFC", "RFC", "", "", 82, true},
+      {"CURP", "Curp", "", "", 150, true},
+  };
+}
+
+}  // namespace
+
+BuyersPage::BuyersPage(app::Program& program, std::string saved_name, QWidget* parent)
+    : CalcPage(program, parent), saved_name_(std::move(saved_name)),
+      form_(std::make_unique<::Ui::Adquirientes_Grales>()) {
+  form_->setupUi(this);
+  form_->buyerCount->SetPicture("999");
+  form_->buyerCount->SetValidation([](double count) { return count >= 0; });
+  form_->buyerCount->Bind(&program_.values, names::WM_NADQUI);
+  connect(form_->buyerCount, &MaskedField::confirmed, this, &BuyersPage::CountLeft);
+
+  ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxAdq), BuyerColumns());
+
+  SetUpPrevious(form_->previous);
+  SetUpNext(form_->next);
+  SetUpButton(form_->declaranot, "Generar Archivos para Declaranot", "GENDEC.BMP");
+  connect(form_->declaranot, &QToolButton::clicked, this, &BuyersPage::WriteDeclarations);
+}
+
+BuyersPage::~BuyersPage() = default;
+
+MaskedField* BuyersPage::countField() const { return form_->buyerCount; }
+TableGrid* BuyersPage::grid() const { return form_->grid; }
+BitmapButton* BuyersPage::previousButton() const { return form_->previous; }
+BitmapButton* BuyersPage::nextButton() const { return form_->next; }
+BitmapButton* BuyersPage::declarationButton() const { return form_->declaranot; }
+
+void BuyersPage::Refresh() {
+  CalcPage::Refresh();
+  form_->grid->Refresh();
+}
+
+void BuyersPage::CountLeft() {
+  app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NADQUI)));
+  form_->grid->Refresh();
+  form_->grid->GoTop();
+}
+
+void BuyersPage::WriteDeclarations() {
+  if (!ConfirmTyping()) return;
+  app::WriteSaleDeclarationFiles(program_, program_.program_folder, saved_name_);
+  form_->grid->Refresh();
+  form_->grid->GoTop();
+  emit declarationsWritten();
+}
+
+}  // namespace vadrel::ui
