@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,11 @@
 #include "core/base/date.h"
 #include "core/base/file_system.h"
 #include "core/base/status.h"
+#include "core/base/ui.h"
+#include "cli/csv.h"
+#include "app/tables/import_rows.h"
+#include "app/program/program.h"
+#include "app/startup/startup.h"
 #include "core/xbase/cdx_format.h"
 #include "core/xbase/key_expr.h"
 #include "core/xbase/table.h"
@@ -270,6 +277,81 @@ void BM_ScanVadrel(benchmark::State& state) {
   SetRate(state, records);
 }
 
+// The driver's import: CSV rows into Con_Tab (tag NUMERO) of a program
+// folder, through the program's own path (app::ImportRows, one append
+// batch). The rate at 10,000 rows and at the full count shows whether the
+// work grows in step with the rows.
+
+class SilentUi : public vadrel::Ui {
+ public:
+  void Info(const std::string&, const std::string&) override {}
+  void Warning(const std::string&, const std::string&) override {}
+  void Stop(const std::string& text, const std::string&) override { last_stop = text; }
+  bool YesNo(const std::string&, const std::string&) override { return false; }
+  std::string ChooseFile(const vadrel::FileChoice&) override { return ""; }
+  std::optional<std::string> InputText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void RunWithProgress(const std::string&, const std::string&,
+                       const std::function<void(vadrel::Progress&)>& work) override {
+    vadrel::CountingProgress bar;
+    work(bar);
+  }
+  void ShowSheet(const vadrel::Sheet&) override {}
+  std::string last_stop;
+};
+
+std::string ImportCsv(uint32_t rows) {
+  std::string csv = "Numero,LInf,LSup,Cuota,POrc\n";
+  csv.reserve(size_t{rows} * 48);
+  char line[128];
+  for (uint32_t i = 0; i < rows; ++i) {
+    std::snprintf(line, sizeof line, "%u,%u.25,%u.75,%u.50,%u.00\n", NumeroOf(i) % 1000, i, i + 1000, i % 5000,
+                  i % 35);
+    csv += line;
+  }
+  return csv;
+}
+
+void BM_ImportVadrel(benchmark::State& state) {
+  Fixture& f = *g_fixture;
+  const uint32_t rows = static_cast<uint32_t>(state.range(0));
+  const std::string folder = f.File("import" + std::to_string(rows));
+  std::filesystem::create_directory(folder);
+  const std::string csv = ImportCsv(rows);
+  size_t imported = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SilentUi ui;
+    auto program = std::make_unique<vadrel::app::Program>(*FileSystem::Default(), ui);
+    if (!vadrel::app::StartProgram(*program, folder)) return state.SkipWithError(("start: " + ui.last_stop).c_str());
+    state.ResumeTiming();
+    vadrel::cli::CsvReader reader(csv);
+    vadrel::cli::CsvRow header;
+    std::string error;
+    if (!reader.Next(&header, &error)) return state.SkipWithError("no header");
+    vadrel::app::ImportSource source = [&](vadrel::app::ImportRow* row, Status* why) {
+      vadrel::cli::CsvRow r;
+      if (!reader.Next(&r, &error)) {
+        if (!error.empty()) *why = Status::InvalidArgument(error);
+        return false;
+      }
+      row->line = r.line;
+      row->cells = std::move(r.fields);
+      return true;
+    };
+    Status st = vadrel::app::ImportRows(*program, "Con_Tab", "rows.csv",
+                                        vadrel::app::ImportRow{header.line, header.fields}, source, &imported);
+    if (st.ok()) st = program->tables.CloseAll();
+    if (!st.ok()) return Fail(state, "import", st);
+  }
+  if (imported != rows) {
+    return state.SkipWithError(("imported " + std::to_string(imported) + " of " + std::to_string(rows)).c_str());
+  }
+  SetRate(state, rows);
+  std::filesystem::remove_all(folder);
+}
+
 // ---------------------------------------------------------------------------
 // Other readers, run as child processes. Each prints
 // "seconds=S records=N found=F" for the work alone.
@@ -444,6 +526,12 @@ void Register() {
   ours("BM_Scan/vadrel", BM_ScanVadrel);
   other("BM_Scan/perl_xbase", BM_ScanPerl);
   other("BM_Scan/python_dbf", BM_ScanPython);
+  benchmark::RegisterBenchmark("BM_Import/vadrel", BM_ImportVadrel)
+      ->Arg(10000)
+      ->Arg(g_fixture->records)
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

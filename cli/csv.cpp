@@ -27,11 +27,15 @@ std::string CsvLine(const std::vector<std::string>& fields) {
 
 namespace vadrel::cli {
 
-bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error) {
-  rows->clear();
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t i = 0;
-  int line = 1;
+CsvReader::CsvReader(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+bool CsvReader::Next(CsvRow* out, std::string* error) {
+  error->clear();
+  std::string_view text = text_;
+  size_t& i = at_;
+  int& line = line_;
   while (i < text.size()) {
     CsvRow row;
     row.line = line;
@@ -62,7 +66,10 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* err
           return false;
         }
       } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') field += text[i++];
+        const size_t end = text.find_first_of(",\r\n", i);
+        const size_t stop = end == std::string_view::npos ? text.size() : end;
+        field.append(text.substr(i, stop - i));
+        i = stop;
       }
       row.fields.push_back(std::move(field));
       field.clear();
@@ -78,9 +85,20 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* err
       }
     }
     bool blank = row.fields.size() == 1 && row.fields[0].empty();
-    if (!blank) rows->push_back(std::move(row));
+    if (!blank) {
+      *out = std::move(row);
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error) {
+  rows->clear();
+  CsvReader reader(text);
+  CsvRow row;
+  while (reader.Next(&row, error)) rows->push_back(std::move(row));
+  return error->empty();
 }
 
 }  // namespace vadrel::cli

@@ -16,9 +16,24 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-// Splits CSV text into rows (a leading UTF-8 byte-order mark and blank lines
-// are skipped; CRLF and LF both end a row). False with *error naming the
-// line for an unterminated quote or text after a closing quote.
+// Reads CSV text one row at a time, so a large file is never held as rows
+// (a leading UTF-8 byte-order mark and blank lines are skipped; CRLF and LF
+// both end a row). The text must outlive the reader.
+class CsvReader {
+ public:
+  explicit CsvReader(std::string_view text);
+  // The next row: true with *row filled; false at the end, or with *error
+  // naming the line for an unterminated quote or text after a closing quote.
+  bool Next(CsvRow* row, std::string* error);
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  int line_ = 1;
+};
+
+// Splits CSV text into rows as CsvReader reads them. False with *error
+// naming the line for an unterminated quote or text after a closing quote.
 bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error);
 
 }  // namespace vadrel::cli

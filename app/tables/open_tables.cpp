@@ -3,6 +3,8 @@
 
 #include "app/tables/open_tables.h"
 
+#include <cctype>
+
 #include "app/messages/error_messages.h"
 #include "app/tables/table_files.h"
 #include "core/store/catalog.h"
@@ -18,29 +20,52 @@ struct OpenStep {
   const char* alias;
   ShareMode mode;
   bool index;
+  // The party tables hold the calculation on screen, a copy of what its
+  // saved file keeps: their changes are not synced (see Table::set_synced).
+  bool party = false;
 };
 
 constexpr OpenStep kOpenSteps[] = {
     {aliases::Params, ShareMode::kShared, false},    {aliases::Tablas, ShareMode::kShared, true},
     {aliases::Con_Tab, ShareMode::kShared, true},    {aliases::TCongres, ShareMode::kShared, true},
     {aliases::Con_TCon, ShareMode::kShared, true},   {aliases::TIndices, ShareMode::kShared, true},
-    {aliases::AuxVen, ShareMode::kExclusive, false}, {aliases::AuxAdq, ShareMode::kExclusive, false},
-    {aliases::AuxVenA, ShareMode::kExclusive, false}, {aliases::AuxAdqA, ShareMode::kExclusive, false},
+    {aliases::AuxVen, ShareMode::kExclusive, false, true}, {aliases::AuxAdq, ShareMode::kExclusive, false, true},
+    {aliases::AuxVenA, ShareMode::kExclusive, false, true}, {aliases::AuxAdqA, ShareMode::kExclusive, false, true},
     {aliases::SalMin, ShareMode::kShared, false},    {aliases::reporte, ShareMode::kShared, false},
     {aliases::F15CAgs, ShareMode::kExclusive, true}, {aliases::Presup, ShareMode::kExclusive, true},
 };
 
-// Attaches the table's index; one that is missing or damaged is rebuilt
-// from the records (it holds nothing the table does not).
-Status AttachOrRebuild(Program& program, xbase::Table& table, const store::TableSpec& spec) {
-  Status st = table.AttachIndex();
-  if (st.ok()) return st;
-  if (!st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
-  if (!st.IsNotFound()) {
-    std::string cdx;
-    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, ReplaceExtension(table.path(), ".cdx"), &cdx));
-    if (!cdx.empty()) VADREL_RETURN_IF_ERROR(program.fs.Remove(cdx));
+// Two spellings of one expression: case and blanks do not count.
+std::string Normalized(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
+  return out;
+}
+
+// Whether the index holds exactly the catalogue's tags, in its order.
+bool MatchesCatalog(const xbase::Table& table, const store::TableSpec& spec) {
+  const std::vector<xbase::TagDef> have = table.TagDefs();
+  const std::vector<xbase::TagDef> want = CatalogTagDefs(spec);
+  if (have.size() != want.size()) return false;
+  for (size_t i = 0; i < have.size(); ++i) {
+    if (xbase::UpperName(have[i].name) != xbase::UpperName(want[i].name) ||
+        Normalized(have[i].key_text) != Normalized(want[i].key_text) ||
+        Normalized(have[i].for_text) != Normalized(want[i].for_text)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Attaches the table's index; one that is missing, cannot be read or holds
+// other tags than the catalogue's is built anew from the records (it holds
+// nothing the table does not).
+Status AttachOrRebuild(xbase::Table& table, const store::TableSpec& spec) {
+  Status st = table.AttachIndex();
+  if (st.ok() && MatchesCatalog(table, spec)) return st;
+  if (!st.ok() && !st.IsNotFound() && !st.IsCorruption() && !st.IsNotSupported()) return st;
   return BuildCatalogTags(table, spec);
 }
 
@@ -75,7 +100,8 @@ bool OpenSet(Program& program, Progress& bar, Status* why, bool* layout) {
       st = CheckTableFields(*program.tables.Get(spec.alias), spec);
       *layout = !st.ok();
     }
-    if (st.ok() && step.index) st = AttachOrRebuild(program, *program.tables.Get(spec.alias), spec);
+    if (st.ok() && step.party) program.tables.Get(spec.alias)->set_synced(false);
+    if (st.ok() && step.index) st = AttachOrRebuild(*program.tables.Get(spec.alias), spec);
     if (!st.ok()) {
       if (why) *why = st;
       return false;
@@ -131,11 +157,12 @@ bool OpenAllTables(Program& program) {
   program.ui.RunWithProgress("Please, wait", "Abriendo Archivos...",
                              [&](Progress& bar) { opened = OpenSet(program, bar, &why, &layout); });
   if (opened) return true;
-  // A table lacking a field is not in use by anyone: say what is wrong.
-  if (layout) {
-    program.ui.Stop(why.message());
-  } else {
+  // A table held by another copy gets the code-1 box; a table lacking a
+  // field, damaged or unreadable says which file and what is wrong with it.
+  if (why.IsBusy() && !layout) {
     ShowErrorCode(program.ui, 1);
+  } else {
+    program.ui.Stop(why.message());
   }
   return false;
 }

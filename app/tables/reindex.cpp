@@ -44,13 +44,12 @@ Status DeleteWorkingIndexes(Program& program) {
   return Status::Ok();
 }
 
-// Packs the open table and builds its tags into a fresh index file.
-Status Rebuild(Program& program, xbase::Table& table, const store::TableSpec& spec,
-               ReindexDisplay& display) {
+// Packs the open table and builds its tags into a fresh index file. Both
+// files are written beside the old ones and renamed over them; an index
+// left behind by a stop in between carries the change mark and is rebuilt
+// when the table is next opened.
+Status Rebuild(xbase::Table& table, const store::TableSpec& spec, ReindexDisplay& display) {
   VADREL_RETURN_IF_ERROR(table.Pack());
-  std::string cdx;
-  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, ReplaceExtension(table.path(), ".cdx"), &cdx));
-  if (!cdx.empty()) VADREL_RETURN_IF_ERROR(program.fs.Remove(cdx));
   return BuildCatalogTags(table, spec, [&](int n) { display.table().SetValue(n); });
 }
 
@@ -61,9 +60,9 @@ bool ReindexAllTables(Program& program, ReindexDisplay& display) {
   display.overall().SetRange(0, 7);
   display.overall().SetValue(0);
   program.tables.CloseAll();
-  // A file that cannot be deleted here is removed again when its table is
+  // A file that cannot be deleted here is replaced when its table is
   // rebuilt, where a failure stops the rebuild.
-  DeleteWorkingIndexes(program);
+  (void)DeleteWorkingIndexes(program);
   bool ok = true;
   for (const RebuildStep& step : kRebuildSteps) {
     const store::TableSpec& spec = *store::FindTable(step.alias);
@@ -72,7 +71,7 @@ bool ReindexAllTables(Program& program, ReindexDisplay& display) {
     display.SetTableText(step.shown);
     if (st.ok()) {
       display.table().SetRange(0, step.bar_high);
-      st = Rebuild(program, *table, spec, display);
+      st = Rebuild(*table, spec, display);
       Status closed = table->Close();
       if (st.ok()) st = closed;
     }

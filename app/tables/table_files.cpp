@@ -61,14 +61,15 @@ std::string CatalogPath(const Program& program, const TableSpec& spec) {
   return JoinPath(folder, spec.file);
 }
 
+std::vector<xbase::TagDef> CatalogTagDefs(const TableSpec& spec) {
+  std::vector<xbase::TagDef> defs;
+  for (const store::TagSpec& tag : spec.tags) defs.push_back(xbase::TagDef{tag.name, tag.key, store::kTagCondition});
+  return defs;
+}
+
 Status BuildCatalogTags(Table& table, const TableSpec& spec, const std::function<void(int)>& after_tag) {
-  int n = 0;
-  for (const store::TagSpec& tag : spec.tags) {
-    VADREL_RETURN_IF_ERROR(table.AddTag(tag.name, tag.key, store::kTagCondition));
-    if (after_tag) after_tag(++n);
-  }
-  if (!spec.tags.empty()) VADREL_RETURN_IF_ERROR(table.SetOrder(1));
-  return spec.tags.empty() ? Status::Ok() : table.GoTop();
+  if (spec.tags.empty()) return Status::Ok();
+  return table.CreateIndex(CatalogTagDefs(spec), after_tag);
 }
 
 Status CreateMissingTables(Program& program) {

@@ -7,6 +7,7 @@
 
 #include "core/base/status.h"
 #include "core/store/catalog.h"
+#include "core/xbase/table.h"
 #include "app/program/program.h"
 
 namespace vadrel::app {
@@ -21,8 +22,13 @@ std::string CatalogPath(const Program& program, const store::TableSpec& spec);
 // program has them open: that gives Busy. Other failures name the file.
 Status CreateMissingTables(Program& program);
 
-// Builds every tag of the catalogue entry on an open table (replacing
-// tags of the same name), calling after_tag(n) once the n-th tag is built.
+// The tags of a catalogue entry, each with the condition "! deleted()".
+std::vector<xbase::TagDef> CatalogTagDefs(const store::TableSpec& spec);
+
+// Gives an open table a structural index of exactly the catalogue entry's
+// tags, built from its records (Table::CreateIndex: the old index file, even
+// one that cannot be read, is replaced whole), calling after_tag(n) once
+// the n-th tag is built. The first tag becomes the controlling order.
 Status BuildCatalogTags(xbase::Table& table, const store::TableSpec& spec,
                         const std::function<void(int)>& after_tag = nullptr);
 

@@ -3,6 +3,8 @@
 
 #include "core/base/file_system.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 namespace vadrel {
@@ -83,6 +85,14 @@ Status WriteNewFile(FileSystem& fs, const std::string& path, std::string_view by
   return file->Sync();
 }
 
+std::string TempPathBeside(const std::string& path) { return path + kNewFileSuffix; }
+
+Status RenameDurably(FileSystem& fs, const std::string& from, const std::string& to) {
+  VADREL_RETURN_IF_ERROR(fs.Rename(from, to));
+  std::string dir = DirName(to);
+  return fs.SyncDir(dir.empty() ? "." : dir);
+}
+
 Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   return ReplaceFiles(fs, {{path, [&](const std::string& temp) { return WriteNewFile(fs, temp, bytes); }}});
 }
@@ -156,6 +166,19 @@ Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files) {
     Status st = fs.Rename(p.temp, p.path);
     if (!st.ok()) return Undo(fs, places, st);
     p.new_placed = true;
+  }
+  // The new names reach the disk before the old files go.
+  std::vector<std::string> dirs;
+  for (const Place& p : places) {
+    std::string dir = DirName(p.path);
+    if (dir.empty()) dir = ".";
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  }
+  for (const std::string& dir : dirs) {
+    Status st = fs.SyncDir(dir);
+    // A lone file already stands whole over its old one: the failure is
+    // told, and the file is left as it is.
+    if (!st.ok()) return files.size() > 1 ? Undo(fs, places, st) : st;
   }
   // 4. The old files are no longer needed.
   for (Place& p : places) {

@@ -51,7 +51,11 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   virtual Status Remove(const std::string& path) = 0;
+  // Replaces `to` (when it exists) by `from` in one step: other opens see
+  // the old file or the new one, never a mix.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // Makes the names in a folder (a rename just done) survive a power cut.
+  virtual Status SyncDir(const std::string& dir) = 0;
   virtual Status CreateDir(const std::string& path) = 0;
   // Names (not paths) of the entries of a folder, without "." and "..".
   virtual Status ListDir(const std::string& dir, std::vector<std::string>* names) = 0;
@@ -74,6 +78,7 @@ class FileSystemWrapper : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override {
     return target_->Rename(from, to);
   }
+  Status SyncDir(const std::string& dir) override { return target_->SyncDir(dir); }
   Status CreateDir(const std::string& path) override { return target_->CreateDir(path); }
   Status ListDir(const std::string& dir, std::vector<std::string>* names) override {
     return target_->ListDir(dir, names);
@@ -130,5 +135,13 @@ inline constexpr const char* kOldFileSuffix = ".old~";
 // names are matched without regard to case, as in ReplaceFile. A leftover
 // old file that cannot be removed after success is left behind silently.
 Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files);
+
+// Where a file is built before it is renamed over path: the same folder (a
+// rename never crosses file systems) and the name with kNewFileSuffix
+// added. A leftover from a stopped program is overwritten by the next build.
+std::string TempPathBeside(const std::string& path);
+
+// Renames a finished file over its final name and syncs the folder.
+Status RenameDurably(FileSystem& fs, const std::string& from, const std::string& to);
 
 }  // namespace vadrel

@@ -96,6 +96,7 @@ class MemoryFileSystem final : public FileSystem {
     files_[to] = std::move(bytes);
     return Status::Ok();
   }
+  Status SyncDir(const std::string&) override { return Status::Ok(); }
   Status CreateDir(const std::string&) override { return Status::Ok(); }
   Status ListDir(const std::string& dir, std::vector<std::string>* names) override {
     names->clear();

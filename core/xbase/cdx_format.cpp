@@ -10,6 +10,8 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -21,12 +23,12 @@ namespace {
 using Page = std::array<uint8_t, kCdxPageSize>;
 using Header = std::array<uint8_t, kCdxHeaderSize>;
 
-constexpr uint32_t kNoPage = 0xFFFFFFFF;
+constexpr uint32_t kNoPage = kCdxNoPage;
 
 // Header fields (file header and tag headers alike).
-constexpr size_t kHdrRoot = 0;
-constexpr size_t kHdrFreeList = 4;
-constexpr size_t kHdrCounter = 8;
+constexpr size_t kHdrRoot = kCdxRootField;
+constexpr size_t kHdrFreeList = kCdxFreeListField;
+constexpr size_t kHdrCounter = kCdxCounterField;
 constexpr size_t kHdrKeyLength = 12;
 constexpr size_t kHdrOptions = 14;
 constexpr size_t kHdrSignature = 15;
@@ -67,6 +69,7 @@ constexpr size_t kLeafTrailBits = 22;
 constexpr size_t kLeafEntryBytes = 23;
 constexpr size_t kLeafEntries = 24;
 constexpr size_t kLeafSpace = kCdxPageSize - kLeafEntries;              // 488
+static_assert(kLeafSpace == kCdxLeafSpace);
 constexpr size_t kInteriorSpace = kCdxPageSize - kNodeHeaderSize;       // 500
 
 constexpr uint16_t kAttrRoot = 0x01;
@@ -82,32 +85,6 @@ size_t InteriorCapacity(size_t key_length) { return kInteriorSpace / (key_length
 
 // ---- Writing ----
 
-// Bit widths of one leaf entry: record number, duplicate count, trailing count.
-struct LeafLayout {
-  unsigned rec_bits = 0;
-  unsigned dup_bits = 0;
-  unsigned trail_bits = 0;
-  unsigned entry_bytes = 0;
-};
-
-// Duplicate and trailing counts get the bits that hold key_length; the record
-// number gets the bits of max_recno (at least 12), widened so the entry is a
-// whole number of bytes. The record mask is 4 bytes wide, so when widening
-// would pass 32 bits the spare bits go to the two counts instead.
-LeafLayout ChooseLeafLayout(uint32_t key_length, uint32_t max_recno) {
-  const unsigned count_bits = static_cast<unsigned>(std::bit_width(key_length));
-  const unsigned rec_needed = std::max(12u, static_cast<unsigned>(std::bit_width(max_recno)));
-  LeafLayout l;
-  l.entry_bytes = (rec_needed + 2 * count_bits + 7) / 8;
-  l.dup_bits = l.trail_bits = count_bits;
-  l.rec_bits = 8 * l.entry_bytes - 2 * count_bits;
-  if (l.rec_bits > 32) {
-    l.rec_bits = 32;
-    l.dup_bits = l.trail_bits = (8 * l.entry_bytes - 32) / 2;
-  }
-  return l;
-}
-
 size_t TrailingPad(std::string_view key, char pad) {
   size_t n = 0;
   while (n < key.size() && key[key.size() - 1 - n] == pad) ++n;
@@ -120,25 +97,83 @@ size_t SharedPrefix(std::string_view a, std::string_view b, size_t limit) {
   return n;
 }
 
+// Places leaf entries one after another into a page: the entry array grows
+// from the front, the key bytes from the end backwards.
+class LeafPacker {
+ public:
+  LeafPacker(uint16_t key_length, char pad, const CdxLeafLayout& layout, std::span<uint8_t> page)
+      : key_length_(key_length), pad_(pad), layout_(layout), page_(page) {}
+
+  // Bytes the key would add (entry and stored bytes) after the keys so far.
+  size_t Cost(std::string_view key, size_t* dup, size_t* trail) const {
+    *trail = TrailingPad(key, pad_);
+    *dup = 0;
+    if (count_ > 0) {
+      // The shared prefix stops where either key's trailing pad run begins.
+      *dup = SharedPrefix(prev_, key, key_length_ - std::max(prev_trail_, *trail));
+    }
+    return layout_.entry_bytes + (key_length_ - *dup - *trail);
+  }
+  bool Fits(size_t cost) const { return used_ + cost <= kLeafSpace; }
+
+  void Add(std::string_view key, uint32_t recno, size_t dup, size_t trail) {
+    const size_t eb = layout_.entry_bytes;
+    const size_t stored = key_length_ - dup - trail;
+    const uint64_t entry = uint64_t{recno} | (uint64_t{dup} << layout_.rec_bits) |
+                           (uint64_t{trail} << (layout_.rec_bits + layout_.dup_bits));
+    PutLe(page_, kLeafEntries + count_ * eb, eb, entry);
+    key_end_ -= stored;
+    PutBytes(page_, key_end_, key.substr(dup, stored));
+    used_ += eb + stored;
+    ++count_;
+    prev_ = key;
+    prev_trail_ = trail;
+  }
+
+  // Writes the leaf fields of the page header (not the attributes or links).
+  void Finish() const {
+    PutLe16(page_, kNodeCount, static_cast<uint16_t>(count_));
+    PutLe16(page_, kLeafFree, static_cast<uint16_t>(kLeafSpace - used_));
+    PutLe32(page_, kLeafRecMask, LowMask32(layout_.rec_bits));
+    page_[kLeafDupMask] = static_cast<uint8_t>(LowMask32(layout_.dup_bits));
+    page_[kLeafTrailMask] = static_cast<uint8_t>(LowMask32(layout_.trail_bits));
+    page_[kLeafRecBits] = static_cast<uint8_t>(layout_.rec_bits);
+    page_[kLeafDupBits] = static_cast<uint8_t>(layout_.dup_bits);
+    page_[kLeafTrailBits] = static_cast<uint8_t>(layout_.trail_bits);
+    page_[kLeafEntryBytes] = static_cast<uint8_t>(layout_.entry_bytes);
+  }
+
+  size_t count() const { return count_; }
+  size_t used() const { return used_; }
+
+ private:
+  uint16_t key_length_;
+  char pad_;
+  CdxLeafLayout layout_;
+  std::span<uint8_t> page_;
+  size_t count_ = 0, used_ = 0, key_end_ = kCdxPageSize, prev_trail_ = 0;
+  std::string_view prev_;
+};
+
 // Appends the pages of one B+tree to a file image, level by level from the
 // leaves up, each page filled as far as the next entry allows.
 class TreeBuilder {
  public:
-  TreeBuilder(uint16_t key_length, char pad, std::vector<uint8_t>* image)
+  TreeBuilder(uint16_t key_length, char pad, std::string* image)
       : key_length_(key_length), pad_(pad), image_(image) {}
 
   // REQUIRES: keys strictly ascending, each key_length bytes. Returns the
   // root's offset. An empty key set gives one empty root leaf.
-  uint32_t Build(const std::vector<CdxKey>& keys) {
+  uint32_t Build(const CdxKeyRun& keys) {
     uint32_t max_recno = 0;
-    for (const CdxKey& k : keys) max_recno = std::max(max_recno, k.recno);
-    layout_ = ChooseLeafLayout(key_length_, max_recno);
+    for (uint32_t r : keys.recnos) max_recno = std::max(max_recno, r);
+    layout_ = ChooseCdxLeafLayout(key_length_, max_recno);
 
-    std::vector<const CdxKey*> lasts;
+    std::vector<size_t> lasts;  // per page: index of the greatest key under it
     std::vector<Page> pages = PackLeaves(keys, &lasts);
     std::vector<Child> level = AppendLevel(&pages, lasts, kAttrLeaf);
     while (level.size() > 1) {
-      pages = PackInterior(level, &lasts);
+      pages = PackInterior(keys, level, &lasts);
       level = AppendLevel(&pages, lasts, 0);
     }
     return level.front().offset;
@@ -147,66 +182,37 @@ class TreeBuilder {
  private:
   struct Child {
     uint32_t offset;
-    const CdxKey* last;  // greatest key under this page; null only for an empty tree
+    size_t last;  // index of the greatest key under this page; npos only for an empty tree
   };
 
-  void FinishLeaf(Page* page, size_t count, size_t used) const {
-    std::span<uint8_t> p(*page);
-    PutLe16(p, kNodeCount, static_cast<uint16_t>(count));
-    PutLe16(p, kLeafFree, static_cast<uint16_t>(kLeafSpace - used));
-    PutLe32(p, kLeafRecMask, LowMask32(layout_.rec_bits));
-    p[kLeafDupMask] = static_cast<uint8_t>(LowMask32(layout_.dup_bits));
-    p[kLeafTrailMask] = static_cast<uint8_t>(LowMask32(layout_.trail_bits));
-    p[kLeafRecBits] = static_cast<uint8_t>(layout_.rec_bits);
-    p[kLeafDupBits] = static_cast<uint8_t>(layout_.dup_bits);
-    p[kLeafTrailBits] = static_cast<uint8_t>(layout_.trail_bits);
-    p[kLeafEntryBytes] = static_cast<uint8_t>(layout_.entry_bytes);
-  }
-
-  std::vector<Page> PackLeaves(const std::vector<CdxKey>& keys, std::vector<const CdxKey*>* lasts) {
-    const size_t eb = layout_.entry_bytes;
+  std::vector<Page> PackLeaves(const CdxKeyRun& keys, std::vector<size_t>* lasts) const {
     std::vector<Page> pages;
     lasts->clear();
-    Page page{};
-    size_t count = 0, used = 0, key_end = kCdxPageSize, prev_trail = 0;
-    const CdxKey* prev = nullptr;
-    auto finish = [&] {
-      FinishLeaf(&page, count, used);
-      pages.push_back(page);
-      lasts->push_back(prev);
-      page = Page{};
-      count = used = 0;
-      key_end = kCdxPageSize;
-    };
-    for (const CdxKey& k : keys) {
-      const size_t trail = TrailingPad(k.bytes, pad_);
-      size_t dup = 0;
-      if (count > 0) {
-        // The shared prefix stops where either key's trailing pad run begins.
-        dup = SharedPrefix(prev->bytes, k.bytes, key_length_ - std::max(prev_trail, trail));
+    pages.emplace_back();
+    pages.back().fill(0);
+    auto packer = std::make_unique<LeafPacker>(key_length_, pad_, layout_, pages.back());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const std::string_view k = keys.key(i);
+      size_t dup = 0, trail = 0;
+      size_t cost = packer->Cost(k, &dup, &trail);
+      if (packer->count() > 0 && !packer->Fits(cost)) {
+        packer->Finish();
+        lasts->push_back(i - 1);
+        pages.emplace_back();
+        pages.back().fill(0);
+        packer = std::make_unique<LeafPacker>(key_length_, pad_, layout_, pages.back());
+        cost = packer->Cost(k, &dup, &trail);  // the first entry of a leaf never borrows
       }
-      if (count > 0 && used + eb + (key_length_ - dup - trail) > kLeafSpace) {
-        finish();
-        dup = 0;  // the first entry of a leaf never borrows from another page
-      }
-      const size_t stored = key_length_ - dup - trail;
-      const uint64_t entry = uint64_t{k.recno} | (uint64_t{dup} << layout_.rec_bits) |
-                             (uint64_t{trail} << (layout_.rec_bits + layout_.dup_bits));
-      PutLe(page, kLeafEntries + count * eb, eb, entry);
-      key_end -= stored;
-      PutBytes(page, key_end, std::string_view(k.bytes).substr(dup, stored));
-      used += eb + stored;
-      ++count;
-      prev = &k;
-      prev_trail = trail;
+      packer->Add(k, keys.recnos[i], dup, trail);
     }
-    finish();
+    packer->Finish();
+    lasts->push_back(keys.size() == 0 ? std::string::npos : keys.size() - 1);
     return pages;
   }
 
-  std::vector<Page> PackInterior(const std::vector<Child>& children,
-                                 std::vector<const CdxKey*>* lasts) const {
-    const size_t cap = InteriorCapacity(key_length_);
+  std::vector<Page> PackInterior(const CdxKeyRun& keys, const std::vector<Child>& children,
+                                 std::vector<size_t>* lasts) const {
+    const size_t cap = CdxInteriorCapacity(key_length_);
     const size_t entry_size = size_t{key_length_} + 8;
     std::vector<Page> pages;
     lasts->clear();
@@ -217,8 +223,8 @@ class TreeBuilder {
       for (size_t i = 0; i < n; ++i) {
         const Child& c = children[first + i];
         const size_t at = kNodeHeaderSize + i * entry_size;
-        PutBytes(page, at, c.last->bytes);
-        PutBe32(page, at + key_length_, c.last->recno);
+        PutBytes(page, at, keys.key(c.last));
+        PutBe32(page, at + key_length_, keys.recnos[c.last]);
         PutBe32(page, at + key_length_ + 4, c.offset);
       }
       pages.push_back(page);
@@ -229,11 +235,12 @@ class TreeBuilder {
 
   // Places one level at the end of the image, linking siblings and marking a
   // lone page as the root.
-  std::vector<Child> AppendLevel(std::vector<Page>* pages, const std::vector<const CdxKey*>& lasts,
+  std::vector<Child> AppendLevel(std::vector<Page>* pages, const std::vector<size_t>& lasts,
                                  uint16_t leaf_attr) {
     const size_t base = image_->size();
     auto offset_of = [base](size_t i) { return static_cast<uint32_t>(base + i * kCdxPageSize); };
     std::vector<Child> level;
+    image_->reserve(base + pages->size() * kCdxPageSize);
     for (size_t i = 0; i < pages->size(); ++i) {
       Page& p = (*pages)[i];
       uint16_t attr = leaf_attr;
@@ -241,7 +248,7 @@ class TreeBuilder {
       PutLe16(p, kNodeAttr, attr);
       PutLe32(p, kNodeLeft, i == 0 ? kNoPage : offset_of(i - 1));
       PutLe32(p, kNodeRight, i + 1 == pages->size() ? kNoPage : offset_of(i + 1));
-      image_->insert(image_->end(), p.begin(), p.end());
+      image_->append(reinterpret_cast<const char*>(p.data()), p.size());
       level.push_back(Child{offset_of(i), lasts[i]});
     }
     return level;
@@ -249,8 +256,8 @@ class TreeBuilder {
 
   uint16_t key_length_;
   char pad_;
-  std::vector<uint8_t>* image_;
-  LeafLayout layout_;
+  std::string* image_;
+  CdxLeafLayout layout_;
 };
 
 void PutHeader(std::span<uint8_t> h, uint32_t root, uint32_t counter, uint16_t key_length,
@@ -279,12 +286,10 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-Status CheckTagsForWrite(const std::string& path, const std::vector<CdxTag>& tags,
-                         const std::vector<char>& pads) {
+Status CheckTagsForWrite(const std::string& path, const std::vector<CdxTagImage>& tags) {
   auto bad = [&](const std::string& what) { return Status::InvalidArgument(path + ": " + what); };
-  if (pads.size() != tags.size()) return bad("one pad byte per tag is needed");
   std::set<std::string> names;
-  for (const CdxTag& t : tags) {
+  for (const CdxTagImage& t : tags) {
     const std::string tag = "tag '" + t.name + "': ";
     if (t.name.empty() || t.name.size() > kCdxMaxTagNameLength) return bad(tag + "name must be 1-10 bytes");
     for (char c : t.name) {
@@ -297,11 +302,12 @@ Status CheckTagsForWrite(const std::string& path, const std::vector<CdxTag>& tag
       return bad(tag + "expression holds a 0x00 byte");
     }
     if (t.key_expr.size() + t.for_expr.size() + 2 > kPoolSize) return bad(tag + "expressions too long");
-    for (size_t i = 0; i < t.keys.size(); ++i) {
-      if (t.keys[i].bytes.size() != t.key_length) {
-        return bad(tag + "key " + std::to_string(i) + " is not key_length bytes");
-      }
-      if (i > 0 && !(t.keys[i - 1] < t.keys[i])) {
+    const CdxKeyRun& keys = *t.keys;
+    if (keys.key_length != t.key_length || keys.bytes.size() != keys.size() * size_t{t.key_length}) {
+      return bad(tag + "keys are not key_length bytes");
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+      if (CompareCdxKeys(keys.key(i - 1), keys.recnos[i - 1], keys.key(i), keys.recnos[i]) >= 0) {
         return bad(tag + "key " + std::to_string(i) + " is out of order or repeated");
       }
     }
@@ -328,6 +334,7 @@ class CdxReader {
 
   Status Init() { return file_.Size(&size_); }
   uint64_t size() const { return size_; }
+  const std::string& path() const { return file_.path(); }
 
   Status Corrupt(uint64_t at, const std::string& what) const {
     return Status::Corruption(file_.path() + ": " + what + " at offset " + std::to_string(at));
@@ -472,51 +479,29 @@ class TreeWalk {
 
     Page page{};
     VADREL_RETURN_IF_ERROR(reader_->ReadPage(offset, &page));
-    const uint16_t attr = GetLe16(page, kNodeAttr);
-    if ((attr & ~kAttrKnown) != 0 || ((attr & kAttrRoot) != 0) != (depth == 0)) {
-      return reader_->Corrupt(offset + kNodeAttr, "bad page attributes " + std::to_string(attr));
+    CdxNode node;
+    VADREL_RETURN_IF_ERROR(DecodeCdxNode(reader_->path(), offset, page.data(), key_length_, pad_, &node));
+    if (node.root != (depth == 0)) {
+      return reader_->Corrupt(offset + kNodeAttr, "bad page attributes " + std::to_string(GetLe16(page, kNodeAttr)));
     }
-    VADREL_RETURN_IF_ERROR(Link(offset, depth, page));
-    if (attr & kAttrLeaf) {
+    VADREL_RETURN_IF_ERROR(Link(offset, depth, node));
+    if (node.leaf) {
       if (leaf_depth_ && *leaf_depth_ != depth) {
         return reader_->Corrupt(offset, "leaves at different depths");
       }
       leaf_depth_ = depth;
-      return VisitLeaf(page, offset);
-    }
-    return VisitInterior(page, offset, depth);
-  }
-
-  // Pages of one depth are reached left to right, so each must name the
-  // previous one as its left sibling and be named as its right sibling.
-  Status Link(uint32_t offset, size_t depth, const Page& page) {
-    if (depth >= prev_page_.size()) {
-      prev_page_.resize(depth + 1, kNoPage);
-      prev_right_.resize(depth + 1, kNoPage);
-    }
-    if (GetLe32(page, kNodeLeft) != prev_page_[depth]) {
-      return reader_->Corrupt(offset + kNodeLeft, "left sibling does not match the tree");
-    }
-    if (prev_page_[depth] != kNoPage && prev_right_[depth] != offset) {
-      return reader_->Corrupt(uint64_t{prev_page_[depth]} + kNodeRight,
-                              "right sibling does not match the tree");
-    }
-    prev_page_[depth] = offset;
-    prev_right_[depth] = GetLe32(page, kNodeRight);
-    return Status::Ok();
-  }
-
-  Status VisitInterior(const Page& page, uint32_t offset, size_t depth) {
-    const uint16_t count = GetLe16(page, kNodeCount);
-    if (count == 0 || count > InteriorCapacity(key_length_)) {
-      return reader_->Corrupt(offset + kNodeCount, "bad interior key count " + std::to_string(count));
+      for (size_t i = 0; i < node.count(); ++i) {
+        const size_t at = kLeafEntries + i * page[kLeafEntryBytes];
+        VADREL_RETURN_IF_ERROR(Emit(CdxKey{node.keys.substr(i * key_length_, key_length_), node.recnos[i]},
+                                    uint64_t{offset} + at));
+      }
+      return Status::Ok();
     }
     const size_t entry_size = size_t{key_length_} + 8;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < node.count(); ++i) {
       const size_t at = kNodeHeaderSize + i * entry_size;
-      CdxKey separator{GetBytes(page, at, key_length_), GetBe32(page, at + key_length_)};
-      const uint32_t child = GetBe32(page, at + key_length_ + 4);
-      VADREL_RETURN_IF_ERROR(Visit(child, depth + 1, uint64_t{offset} + at + key_length_ + 4));
+      CdxKey separator{node.keys.substr(i * key_length_, key_length_), node.recnos[i]};
+      VADREL_RETURN_IF_ERROR(Visit(node.children[i], depth + 1, uint64_t{offset} + at + key_length_ + 4));
       if (bound_ && separator < *bound_) {
         return reader_->Corrupt(offset + at, "interior key lower than the keys under it");
       }
@@ -525,51 +510,22 @@ class TreeWalk {
     return Status::Ok();
   }
 
-  Status VisitLeaf(const Page& page, uint32_t offset) {
-    const uint16_t count = GetLe16(page, kNodeCount);
-    const uint16_t free_bytes = GetLe16(page, kLeafFree);
-    const uint32_t rec_mask = GetLe32(page, kLeafRecMask);
-    const unsigned dup_mask = page[kLeafDupMask], trail_mask = page[kLeafTrailMask];
-    const unsigned rb = page[kLeafRecBits], db = page[kLeafDupBits], tb = page[kLeafTrailBits];
-    const size_t eb = page[kLeafEntryBytes];
-    if (eb < 1 || eb > 8 || rb > 32 || db > 8 || tb > 8 || rb + db + tb != 8 * eb) {
-      return reader_->Corrupt(offset + kLeafRecBits, "leaf bit widths do not fill the entry");
+  // Pages of one depth are reached left to right, so each must name the
+  // previous one as its left sibling and be named as its right sibling.
+  Status Link(uint32_t offset, size_t depth, const CdxNode& node) {
+    if (depth >= prev_page_.size()) {
+      prev_page_.resize(depth + 1, kNoPage);
+      prev_right_.resize(depth + 1, kNoPage);
     }
-    if (rec_mask != LowMask32(rb) || dup_mask != LowMask32(db) || trail_mask != LowMask32(tb)) {
-      return reader_->Corrupt(offset + kLeafRecMask, "leaf masks disagree with the bit widths");
+    if (node.left != prev_page_[depth]) {
+      return reader_->Corrupt(offset + kNodeLeft, "left sibling does not match the tree");
     }
-    if (size_t{count} * eb > kLeafSpace) {
-      return reader_->Corrupt(offset + kNodeCount, "leaf key count exceeds the page");
+    if (prev_page_[depth] != kNoPage && prev_right_[depth] != offset) {
+      return reader_->Corrupt(uint64_t{prev_page_[depth]} + kNodeRight,
+                              "right sibling does not match the tree");
     }
-    const size_t floor = kLeafEntries + count * eb;  // key bytes must stay above the entries
-    size_t key_end = kCdxPageSize;
-    std::string prev;
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = kLeafEntries + i * eb;
-      const uint64_t v = GetLe(page, at, eb);
-      const uint32_t recno = static_cast<uint32_t>(v & rec_mask);
-      const size_t dup = static_cast<size_t>((v >> rb) & dup_mask);
-      const size_t trail = static_cast<size_t>((v >> (rb + db)) & trail_mask);
-      if (dup + trail > key_length_ || (i == 0 && dup != 0)) {
-        return reader_->Corrupt(offset + at, "bad duplicate/trailing counts in leaf entry");
-      }
-      const size_t stored = key_length_ - dup - trail;
-      if (stored > key_end - floor) {
-        return reader_->Corrupt(offset + at, "leaf key bytes run into the entries");
-      }
-      key_end -= stored;
-      std::string key = prev.substr(0, dup);
-      key += GetBytes(page, key_end, stored);
-      key.append(trail, pad_);
-      VADREL_RETURN_IF_ERROR(Emit(CdxKey{key, recno}, uint64_t{offset} + at));
-      prev = std::move(key);
-    }
-    const size_t expected_free = key_end - floor;
-    if (free_bytes != expected_free) {
-      return reader_->Corrupt(offset + kLeafFree, "leaf free-space field says " +
-                                                      std::to_string(free_bytes) + ", entries leave " +
-                                                      std::to_string(expected_free));
-    }
+    prev_page_[depth] = offset;
+    prev_right_[depth] = node.right;
     return Status::Ok();
   }
 
@@ -624,6 +580,7 @@ Status ReadCdxTags(File& file, std::vector<CdxTag>* tags) {
     tag.for_expr = std::move(h.for_expr);
     tag.key_length = h.key_length;
     tag.options = h.options;
+    tag.root = h.root;
     result.push_back(std::move(tag));
   }
   std::sort(result.begin(), result.end(),
@@ -663,36 +620,63 @@ Status ReadCdxKeys(File& file, char pad, CdxTag* tag) {
   return Status::Ok();
 }
 
-Status WriteCdx(File& file, const std::vector<CdxTag>& tags, const std::vector<char>& pads,
-                uint32_t change_counter) {
-  VADREL_RETURN_IF_ERROR(CheckTagsForWrite(file.path(), tags, pads));
-  std::vector<uint8_t> image(kCdxHeaderSize * (1 + tags.size()), 0);
+Status BuildCdxImage(const std::string& path, const std::vector<CdxTagImage>& tags,
+                     uint32_t change_counter, bool marked, std::string* image,
+                     const std::function<void(size_t)>& after_tag) {
+  VADREL_RETURN_IF_ERROR(CheckTagsForWrite(path, tags));
+  std::string out(kCdxHeaderSize * (1 + tags.size()), '\0');
 
-  std::vector<CdxKey> directory;
+  CdxKeyRun directory;
+  directory.key_length = kDirectoryKeyLength;
   for (size_t i = 0; i < tags.size(); ++i) {
     std::string name = UpperAscii(tags[i].name);
     name.resize(kDirectoryKeyLength, ' ');
-    directory.push_back(CdxKey{name, static_cast<uint32_t>(kCdxHeaderSize * (1 + i))});
+    directory.Add(name, static_cast<uint32_t>(kCdxHeaderSize * (1 + i)));
   }
-  std::sort(directory.begin(), directory.end());
-  const uint32_t directory_root = TreeBuilder(kDirectoryKeyLength, ' ', &image).Build(directory);
+  directory.Sort();
+  const uint32_t directory_root = TreeBuilder(kDirectoryKeyLength, ' ', &out).Build(directory);
 
   std::vector<uint32_t> roots;
   for (size_t i = 0; i < tags.size(); ++i) {
-    roots.push_back(TreeBuilder(tags[i].key_length, pads[i], &image).Build(tags[i].keys));
-    if (image.size() > kNoPage) return Status::InvalidArgument(file.path() + ": index would pass 4 GiB");
+    roots.push_back(TreeBuilder(tags[i].key_length, tags[i].pad, &out).Build(*tags[i].keys));
+    if (out.size() > kNoPage) return Status::InvalidArgument(path + ": index would pass 4 GiB");
+    if (after_tag) after_tag(i);
   }
 
-  const std::span<uint8_t> all(image);
+  const std::span<uint8_t> all = MutableBytes(out);
   PutHeader(all.first(kCdxHeaderSize), directory_root, change_counter, kDirectoryKeyLength,
             kDirectoryOptions, "", "");
+  if (marked) PutBytes(all, kCdxChangeMarkField, std::string_view(kCdxChangeMark, 4));
   for (size_t i = 0; i < tags.size(); ++i) {
-    const CdxTag& t = tags[i];
+    const CdxTagImage& t = tags[i];
     const uint8_t options = t.for_expr.empty() ? kTagOptions : kTagOptions | kOptHasFor;
     PutHeader(all.subspan(kCdxHeaderSize * (1 + i), kCdxHeaderSize), roots[i], 0, t.key_length,
               options, t.key_expr, t.for_expr);
   }
-  VADREL_RETURN_IF_ERROR(file.Write(0, reinterpret_cast<const char*>(image.data()), image.size()));
+  *image = std::move(out);
+  return Status::Ok();
+}
+
+Status WriteCdx(File& file, const std::vector<CdxTag>& tags, const std::vector<char>& pads,
+                uint32_t change_counter) {
+  auto bad = [&](const std::string& what) { return Status::InvalidArgument(file.path() + ": " + what); };
+  if (pads.size() != tags.size()) return bad("one pad byte per tag is needed");
+  std::vector<CdxKeyRun> runs(tags.size());
+  std::vector<CdxTagImage> images(tags.size());
+  for (size_t i = 0; i < tags.size(); ++i) {
+    const CdxTag& t = tags[i];
+    runs[i].key_length = t.key_length;
+    for (size_t k = 0; k < t.keys.size(); ++k) {
+      if (t.keys[k].bytes.size() != t.key_length) {
+        return bad("tag '" + t.name + "': key " + std::to_string(k) + " is not key_length bytes");
+      }
+      runs[i].Add(t.keys[k].bytes, t.keys[k].recno);
+    }
+    images[i] = CdxTagImage{t.name, t.key_expr, t.for_expr, t.key_length, pads[i], &runs[i]};
+  }
+  std::string image;
+  VADREL_RETURN_IF_ERROR(BuildCdxImage(file.path(), images, change_counter, false, &image));
+  VADREL_RETURN_IF_ERROR(file.Write(0, image.data(), image.size()));
   return file.Truncate(image.size());
 }
 
@@ -701,6 +685,231 @@ Status ReadCdxChangeCounter(File& file, uint32_t* counter) {
   VADREL_RETURN_IF_ERROR(file.ReadExact(kHdrCounter, b.size(), reinterpret_cast<char*>(b.data())));
   *counter = GetBe32(b, 0);
   return Status::Ok();
+}
+
+void CdxKeyRun::Sort() {
+  // Keys are sorted through their first 8 bytes read as one big-endian
+  // number: most comparisons are then one integer compare (for keys of up
+  // to 8 bytes, all of them).
+  struct Entry {
+    uint64_t head;
+    uint32_t recno;
+    uint32_t at;
+  };
+  const size_t n = size();
+  const size_t head_bytes = std::min<size_t>(key_length, 8);
+  std::vector<Entry> entries(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view k = key(i);
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) head = head << 8 | (b < head_bytes ? static_cast<uint8_t>(k[b]) : 0);
+    entries[i] = Entry{head, recnos[i], static_cast<uint32_t>(i)};
+  }
+  const bool tail = key_length > 8;
+  if (!tail && std::is_sorted(recnos.begin(), recnos.end())) {
+    // Keys gathered in record order (a tag built from the records, a batch
+    // of new records): a stable radix sort on the key bytes, last byte
+    // first, keeps equal keys in record order. One pass per key byte.
+    std::vector<Entry> spare(n);
+    for (size_t b = head_bytes; b-- > 0;) {
+      const unsigned shift = static_cast<unsigned>(8 * (7 - b));
+      std::array<size_t, 257> start{};
+      for (const Entry& e : entries) ++start[((e.head >> shift) & 0xFF) + 1];
+      for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+      for (const Entry& e : entries) spare[start[(e.head >> shift) & 0xFF]++] = e;
+      entries.swap(spare);
+    }
+  } else {
+    std::sort(entries.begin(), entries.end(), [this, tail](const Entry& a, const Entry& b) {
+      if (a.head != b.head) return a.head < b.head;
+      if (tail) {
+        const int c = key(a.at).substr(8).compare(key(b.at).substr(8));
+        if (c != 0) return c < 0;
+      }
+      return a.recno < b.recno;
+    });
+  }
+  std::string sorted_bytes;
+  sorted_bytes.reserve(bytes.size());
+  std::vector<uint32_t> sorted_recnos;
+  sorted_recnos.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Entry& e = entries[i];
+    // An exact repeat (same key, same record) is kept once.
+    if (i > 0 && entries[i - 1].recno == e.recno && entries[i - 1].head == e.head &&
+        key(entries[i - 1].at) == key(e.at)) {
+      continue;
+    }
+    sorted_bytes.append(key(e.at));
+    sorted_recnos.push_back(e.recno);
+  }
+  bytes = std::move(sorted_bytes);
+  recnos = std::move(sorted_recnos);
+}
+
+CdxLeafLayout ChooseCdxLeafLayout(uint32_t key_length, uint32_t max_recno) {
+  const unsigned count_bits = static_cast<unsigned>(std::bit_width(key_length));
+  const unsigned rec_needed = std::max(12u, static_cast<unsigned>(std::bit_width(max_recno)));
+  CdxLeafLayout l;
+  l.entry_bytes = (rec_needed + 2 * count_bits + 7) / 8;
+  l.dup_bits = l.trail_bits = count_bits;
+  l.rec_bits = 8 * l.entry_bytes - 2 * count_bits;
+  if (l.rec_bits > 32) {
+    l.rec_bits = 32;
+    l.dup_bits = l.trail_bits = (8 * l.entry_bytes - 32) / 2;
+  }
+  return l;
+}
+
+size_t CdxInteriorCapacity(uint16_t key_length) { return InteriorCapacity(key_length); }
+
+Status DecodeCdxNode(const std::string& path, uint32_t offset, const uint8_t* data, uint16_t key_length,
+                     char pad, CdxNode* node) {
+  const std::span<const uint8_t> page(data, kCdxPageSize);
+  auto corrupt = [&](size_t at, const std::string& what) {
+    return Status::Corruption(path + ": " + what + " at offset " + std::to_string(uint64_t{offset} + at));
+  };
+  const uint16_t attr = GetLe16(page, kNodeAttr);
+  if ((attr & ~kAttrKnown) != 0) return corrupt(kNodeAttr, "bad page attributes " + std::to_string(attr));
+  node->leaf = (attr & kAttrLeaf) != 0;
+  node->root = (attr & kAttrRoot) != 0;
+  node->left = GetLe32(page, kNodeLeft);
+  node->right = GetLe32(page, kNodeRight);
+  node->keys.clear();
+  node->recnos.clear();
+  node->children.clear();
+  node->recno_floor = 0;
+  const uint16_t count = GetLe16(page, kNodeCount);
+
+  if (!node->leaf) {
+    if (count == 0 || count > InteriorCapacity(key_length)) {
+      return corrupt(kNodeCount, "bad interior key count " + std::to_string(count));
+    }
+    const size_t entry_size = size_t{key_length} + 8;
+    node->keys.reserve(size_t{count} * key_length);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = kNodeHeaderSize + i * entry_size;
+      node->keys.append(reinterpret_cast<const char*>(data + at), key_length);
+      node->recnos.push_back(GetBe32(page, at + key_length));
+      node->children.push_back(GetBe32(page, at + key_length + 4));
+      if (i > 0) {
+        const std::string_view keys(node->keys);
+        if (CompareCdxKeys(keys.substr((i - 1) * key_length, key_length), node->recnos[i - 1],
+                           keys.substr(i * key_length, key_length), node->recnos[i]) >= 0) {
+          return corrupt(at, "interior keys out of order");
+        }
+      }
+    }
+    return Status::Ok();
+  }
+
+  const uint16_t free_bytes = GetLe16(page, kLeafFree);
+  const uint32_t rec_mask = GetLe32(page, kLeafRecMask);
+  const unsigned dup_mask = page[kLeafDupMask], trail_mask = page[kLeafTrailMask];
+  const unsigned rb = page[kLeafRecBits], db = page[kLeafDupBits], tb = page[kLeafTrailBits];
+  const size_t eb = page[kLeafEntryBytes];
+  if (eb < 1 || eb > 8 || rb > 32 || db > 8 || tb > 8 || rb + db + tb != 8 * eb) {
+    return corrupt(kLeafRecBits, "leaf bit widths do not fill the entry");
+  }
+  if (rec_mask != LowMask32(rb) || dup_mask != LowMask32(db) || trail_mask != LowMask32(tb)) {
+    return corrupt(kLeafRecMask, "leaf masks disagree with the bit widths");
+  }
+  if (size_t{count} * eb > kLeafSpace) return corrupt(kNodeCount, "leaf key count exceeds the page");
+  node->recno_floor = rec_mask;
+  const size_t floor = kLeafEntries + count * eb;  // key bytes must stay above the entries
+  size_t key_end = kCdxPageSize;
+  node->keys.reserve(size_t{count} * key_length);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = kLeafEntries + i * eb;
+    const uint64_t v = GetLe(page, at, eb);
+    const uint32_t recno = static_cast<uint32_t>(v & rec_mask);
+    const size_t dup = static_cast<size_t>((v >> rb) & dup_mask);
+    const size_t trail = static_cast<size_t>((v >> (rb + db)) & trail_mask);
+    if (dup + trail > key_length || (i == 0 && dup != 0)) {
+      return corrupt(at, "bad duplicate/trailing counts in leaf entry");
+    }
+    const size_t stored = key_length - dup - trail;
+    if (stored > key_end - floor) return corrupt(at, "leaf key bytes run into the entries");
+    key_end -= stored;
+    const size_t prev = node->keys.size() - (i == 0 ? 0 : key_length);
+    for (size_t k = 0; k < dup; ++k) node->keys.push_back(node->keys[prev + k]);
+    node->keys.append(reinterpret_cast<const char*>(data + key_end), stored);
+    node->keys.append(trail, pad);
+    node->recnos.push_back(recno);
+    if (i > 0) {
+      const std::string_view keys(node->keys);
+      if (CompareCdxKeys(keys.substr((i - 1) * key_length, key_length), node->recnos[i - 1],
+                         keys.substr(i * key_length, key_length), recno) >= 0) {
+        return corrupt(at, "keys out of order");
+      }
+    }
+  }
+  const size_t expected_free = key_end - floor;
+  if (free_bytes != expected_free) {
+    return corrupt(kLeafFree, "leaf free-space field says " + std::to_string(free_bytes) + ", entries leave " +
+                                  std::to_string(expected_free));
+  }
+  return Status::Ok();
+}
+
+namespace {
+
+CdxLeafLayout LayoutFor(const CdxNode& node, uint16_t key_length) {
+  uint32_t max_recno = node.recno_floor;
+  for (uint32_t r : node.recnos) max_recno = std::max(max_recno, r);
+  return ChooseCdxLeafLayout(key_length, max_recno);
+}
+
+}  // namespace
+
+size_t CdxLeafBytes(const CdxNode& node, uint16_t key_length, char pad) {
+  const CdxLeafLayout layout = LayoutFor(node, key_length);
+  size_t used = 0, prev_trail = 0;
+  const std::string_view keys(node.keys);
+  for (size_t i = 0; i < node.count(); ++i) {
+    const std::string_view k = keys.substr(i * key_length, key_length);
+    const size_t trail = TrailingPad(k, pad);
+    size_t dup = 0;
+    if (i > 0) {
+      dup = SharedPrefix(keys.substr((i - 1) * key_length, key_length), k,
+                         key_length - std::max(prev_trail, trail));
+    }
+    used += layout.entry_bytes + (key_length - dup - trail);
+    prev_trail = trail;
+  }
+  return used;
+}
+
+bool EncodeCdxNode(const CdxNode& node, uint16_t key_length, char pad, uint8_t* data) {
+  const std::span<uint8_t> page(data, kCdxPageSize);
+  std::fill(page.begin(), page.end(), uint8_t{0});
+  const uint16_t attr = static_cast<uint16_t>((node.leaf ? kAttrLeaf : 0) | (node.root ? kAttrRoot : 0));
+  PutLe16(page, kNodeAttr, attr);
+  PutLe32(page, kNodeLeft, node.left);
+  PutLe32(page, kNodeRight, node.right);
+  const std::string_view keys(node.keys);
+  if (!node.leaf) {
+    if (node.count() == 0 || node.count() > InteriorCapacity(key_length)) return false;
+    PutLe16(page, kNodeCount, static_cast<uint16_t>(node.count()));
+    const size_t entry_size = size_t{key_length} + 8;
+    for (size_t i = 0; i < node.count(); ++i) {
+      const size_t at = kNodeHeaderSize + i * entry_size;
+      PutBytes(page, at, keys.substr(i * key_length, key_length));
+      PutBe32(page, at + key_length, node.recnos[i]);
+      PutBe32(page, at + key_length + 4, node.children[i]);
+    }
+    return true;
+  }
+  LeafPacker packer(key_length, pad, LayoutFor(node, key_length), page);
+  for (size_t i = 0; i < node.count(); ++i) {
+    const std::string_view k = keys.substr(i * key_length, key_length);
+    size_t dup = 0, trail = 0;
+    const size_t cost = packer.Cost(k, &dup, &trail);
+    if (!packer.Fits(cost)) return false;
+    packer.Add(k, node.recnos[i], dup, trail);
+  }
+  packer.Finish();
+  return true;
 }
 
 std::string EncodeNumericKey(double value) {

@@ -4,6 +4,7 @@
 #include "core/xbase/dbf_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,8 +134,8 @@ Status DecodeDbfHeader(const std::string& path, const std::string& bytes, uint64
   std::set<std::string> seen;
   // Descriptors run until the terminator byte, or until one would reach the
   // last header byte (some writers put another byte in the terminator slot).
-  for (size_t pos = kDbfHeaderSize; pos + kDbfDescriptorSize <= size_t{header->header_length} - 1;
-       pos += kDbfDescriptorSize) {
+  size_t pos = kDbfHeaderSize;
+  for (; pos + kDbfDescriptorSize <= size_t{header->header_length} - 1; pos += kDbfDescriptorSize) {
     const char* d = bytes.data() + pos;
     if (d[0] == kDbfTerminator) break;
     FieldDef f;
@@ -163,6 +164,20 @@ Status DecodeDbfHeader(const std::string& path, const std::string& bytes, uint64
     header->fields.push_back(f);
   }
   if (header->fields.empty()) return Status::Corruption(path + ": no field descriptors");
+  // The records start right after the terminator (FoxPro), or one 0x00 later
+  // (Clipper-family engines). Any other length would make every field of
+  // every record be read shifted.
+  const size_t after = size_t{header->header_length} - pos;
+  if (after > 2 || (after == 2 && bytes[pos + 1] != '\0')) {
+    const size_t room = (size_t{header->header_length} - kDbfHeaderSize - 1) / kDbfDescriptorSize;
+    if (room > header->fields.size()) {
+      return Status::Corruption(path + ": the header says " + std::to_string(room) + " fields but holds " +
+                                std::to_string(header->fields.size()));
+    }
+    return Status::Corruption(path + ": the header is " + std::to_string(header->header_length) +
+                              " bytes long but its " + std::to_string(header->fields.size()) +
+                              " fields end at byte " + std::to_string(pos + 1));
+  }
   if (offset != header->record_length) {
     return Status::Corruption(path + ": record length " + std::to_string(header->record_length) +
                               " does not match the fields (" + std::to_string(offset) + ")");
@@ -185,13 +200,20 @@ Status EncodeNumber(double value, uint32_t width, uint32_t decimals, std::string
 }
 
 double DecodeNumber(const char* bytes, uint32_t width) {
-  std::string text(bytes, width);
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return 0;
-  const char* start = text.c_str() + b;
-  char* end = nullptr;
-  double v = std::strtod(start, &end);
-  if (end == start || !std::isfinite(v)) return 0;
+  const char* first = bytes;
+  const char* last = bytes + width;
+  while (first < last && *first == ' ') ++first;
+  while (last > first && last[-1] == ' ') --last;
+  if (first == last) return 0;
+  // The plain form ("-1234.50") without a copy; anything else (a sign in
+  // front, text after the number) as strtod reads it.
+  double v = 0;
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec == std::errc() && end == last) return std::isfinite(v) ? v : 0;
+  std::string text(first, bytes + width);
+  char* stop = nullptr;
+  v = std::strtod(text.c_str(), &stop);
+  if (stop == text.c_str() || !std::isfinite(v)) return 0;
   return v;
 }
 

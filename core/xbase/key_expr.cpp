@@ -5,6 +5,8 @@
 #include "core/xbase/key_expr.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "core/base/date.h"
@@ -16,6 +18,17 @@ namespace vadrel::xbase {
 std::string XbaseStr(double value, int width, int decimals) {
   double r = Round(value, decimals);
   if (r == 0) r = 0;
+  if (decimals == 0 && std::fabs(r) < 1e15 && r == std::trunc(r)) {
+    // Whole numbers (record numbers, years, table numbers: most keys)
+    // without printf, digit for digit what "%*.0f" gives.
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(r));
+    const size_t n = static_cast<size_t>(end - digits);
+    if (ec != std::errc() || n > static_cast<size_t>(width)) return std::string(static_cast<size_t>(width), '*');
+    std::string out(static_cast<size_t>(width) - n, ' ');
+    out.append(digits, n);
+    return out;
+  }
   char buf[80];
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
   if (n < 0 || n > width) return std::string(static_cast<size_t>(width), '*');

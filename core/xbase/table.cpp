@@ -1,10 +1,15 @@
 // Table operations over a DBF file and its structural index: opening modes,
-// navigation in record or index order, the record buffer, appends, deletes,
-// pack and zap, record locks, and copies between tables.
+// navigation in record or index order, the record buffer, appends and
+// append batches, deletes, pack and zap, record locks, and copies between
+// tables. Every change that spans records is whole or not at all: new
+// records are written past the record count, which is written last; whole
+// files are built beside the old one and renamed over it; the index carries
+// its change mark while it may disagree with the table.
 
 #include "core/xbase/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/base/coding.h"
@@ -15,6 +20,17 @@ namespace vadrel::xbase {
 namespace {
 
 constexpr uint32_t kMaxRecords = 0x7FFFFFFE / 2;  // data must stay below the lock bytes
+// Records read or written in one call by bulk work and read-ahead.
+constexpr size_t kChunkBytes = size_t{1} << 20;
+constexpr size_t kReadAheadBytes = size_t{64} << 10;
+
+// The probe past every key of the order, or past every key the high bound
+// of the scope admits.
+std::string PastProbe(const std::optional<std::string>& high, size_t key_length) {
+  std::string past = high ? *high : std::string();
+  past.resize(std::max(past.size(), key_length) + (high ? 0 : 1), '\xFF');
+  return past;
+}
 
 std::string Today3() {
   Date t = Today();
@@ -27,10 +43,21 @@ std::string Today3() {
 
 }  // namespace
 
+// The state of an append batch.
+struct Table::Batch {
+  uint32_t old_count = 0;      // the record count when it began
+  uint32_t added = 0;          // records appended so far (the current one included)
+  bool current_unsaved = false;  // the current record is not yet in `pending`
+  std::string pending;         // records not yet written, from record pending_first on
+  uint32_t pending_first = 0;
+  std::vector<CdxKeyRun> keys;  // per tag of the attached index
+  bool header_locked = false;
+};
+
 Table::Table(FileSystem& fs, std::string path, std::unique_ptr<File> file, bool shared)
     : fs_(fs), path_(std::move(path)), file_(std::move(file)), shared_(shared) {}
 
-Table::~Table() { Close(); }
+Table::~Table() { (void)Close(); }
 
 Status Table::Create(FileSystem& fs, const std::string& path, std::vector<FieldDef> fields) {
   VADREL_RETURN_IF_ERROR(NormalizeFields(&fields));
@@ -66,15 +93,22 @@ Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,
   std::unique_ptr<Table> table(new Table(fs, real, std::move(file), shared));
   uint64_t size = 0;
   VADREL_RETURN_IF_ERROR(table->file_->Size(&size));
-  std::string fixed(kDbfHeaderSize, '\0');
+  // One read holds the whole header of most tables (up to 126 fields).
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, 4096)), '\0');
   size_t got = 0;
-  VADREL_RETURN_IF_ERROR(table->file_->Read(0, fixed.size(), fixed.data(), &got));
-  fixed.resize(got);
-  VADREL_RETURN_IF_ERROR(DecodeDbfFixedPart(real, fixed, &table->header_));
+  VADREL_RETURN_IF_ERROR(table->file_->Read(0, head.size(), head.data(), &got));
+  head.resize(got);
+  VADREL_RETURN_IF_ERROR(DecodeDbfFixedPart(real, head.substr(0, kDbfHeaderSize), &table->header_));
   if (table->header_.header_length > size)
     return Status::Corruption(real + ": header longer than the file");
-  std::string head(table->header_.header_length, '\0');
-  VADREL_RETURN_IF_ERROR(table->file_->ReadExact(0, head.size(), head.data()));
+  std::string first_records;  // whole records that came with the header
+  if (head.size() < table->header_.header_length) {
+    head.resize(table->header_.header_length);
+    VADREL_RETURN_IF_ERROR(table->file_->ReadExact(0, head.size(), head.data()));
+  } else {
+    first_records = head.substr(table->header_.header_length);
+  }
+  head.resize(table->header_.header_length);
   VADREL_RETURN_IF_ERROR(DecodeDbfHeader(real, head, size, &table->header_));
   uint64_t needed = table->header_.header_length +
                     uint64_t{table->header_.record_count} * table->header_.record_length;
@@ -87,23 +121,40 @@ Status Table::Open(FileSystem& fs, const std::string& path, ShareMode mode,
     table->field_index_[table->header_.fields[i].name] = static_cast<int>(i);
   table->record_.assign(table->header_.record_length, ' ');
   table->stored_ = table->record_;
-  VADREL_RETURN_IF_ERROR(table->GoTop());
+  // To the first record, with the count just read (no index is attached),
+  // from the records read with the header. A shared table keeps them only
+  // for this first move: another copy may change them afterwards.
+  const uint32_t in_hand = static_cast<uint32_t>(std::min<uint64_t>(
+      table->header_.record_count, first_records.size() / table->header_.record_length));
+  if (in_hand > 0) {
+    first_records.resize(size_t{in_hand} * table->header_.record_length);
+    table->read_ahead_ = std::move(first_records);
+    table->ahead_first_ = 1;
+    table->ahead_count_ = in_hand;
+  }
+  table->bof_ = false;
+  table->recno_ = 0;
+  VADREL_RETURN_IF_ERROR(table->SkipRecordOrder(+1));
+  if (table->eof_) table->bof_ = true;
+  if (shared) table->ForgetReadAhead();
   *out = std::move(table);
   return Status::Ok();
 }
 
 Status Table::Close() {
   if (!file_) return Status::Ok();
+  if (batch_) AbandonAppendBatch();
   Status st = FlushRecord();
   if (index_) {
-    Status ist = index_->Flush();
+    Status ist = index_->Flush(*file_, synced_);
     if (st.ok()) st = ist;
   }
   if (header_dirty_) {
     Status hst = WriteHeader();
     if (st.ok()) st = hst;
   }
-  UnlockAll();
+  Status ust = UnlockAll();
+  if (st.ok()) st = ust;
   index_.reset();
   file_.reset();
   return st;
@@ -113,7 +164,15 @@ Status Table::Close() {
 // Structure and header
 
 int Table::FieldIndex(std::string_view name) const {
-  auto it = field_index_.find(UpperName(std::string(name)));
+  // Field names have at most 10 characters: upper-cased on the stack, so
+  // reading a field by name allocates nothing.
+  char up[kDbfMaxFieldNameLength + 1];
+  if (name.size() > kDbfMaxFieldNameLength) return -1;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    up[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  auto it = field_index_.find(std::string_view(up, name.size()));
   return it == field_index_.end() ? -1 : it->second;
 }
 
@@ -133,38 +192,72 @@ Status Table::ReadHeaderCount() {
     if (header_.header_length + uint64_t{count} * header_.record_length > size)
       return Status::Corruption(path_ + ": record count " + std::to_string(count) + " beyond the file");
     header_.record_count = count;
+    ForgetReadAhead();
   }
   return Status::Ok();
 }
 
 Status Table::WriteHeader() {
-  std::string buf = Today3() + std::string(4, '\0');  // bytes 1-7: date and record count
+  // Bytes 1-7, date and record count, in one write: the count is what makes
+  // appended records part of the table, so it is written whole or not at all.
+  std::string buf = Today3() + std::string(4, '\0');
   PutLe32(MutableBytes(buf), 3, header_.record_count);
   VADREL_RETURN_IF_ERROR(file_->Write(1, buf.data(), buf.size()));
-  char flags = static_cast<char>(header_.flags);
-  VADREL_RETURN_IF_ERROR(file_->Write(28, &flags, 1));
   header_dirty_ = false;
   return Status::Ok();
+}
+
+Status Table::WriteFlags() {
+  char flags = static_cast<char>(header_.flags);
+  return file_->Write(28, &flags, 1);
+}
+
+Status Table::CutTail() {
+  uint64_t size = 0;
+  VADREL_RETURN_IF_ERROR(file_->Size(&size));
+  const uint64_t end = RecordOffset(header_.record_count + 1);
+  if (size <= end + 1) return Status::Ok();
+  char eof = kDbfEndOfFile;
+  VADREL_RETURN_IF_ERROR(file_->Write(end, &eof, 1));
+  return file_->Truncate(end + 1);
 }
 
 // ---------------------------------------------------------------------------
 // Index and orders
 
+Status Table::ExistingIndexPath(std::string* path) {
+  return ResolvePathNoCase(fs_, ReplaceExtension(path_, ".cdx"), path);
+}
+
 Status Table::AttachIndex() {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
   std::string cdx;
-  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs_, ReplaceExtension(path_, ".cdx"), &cdx));
+  VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
   if (cdx.empty()) return Status::NotFound(ReplaceExtension(path_, ".cdx") + ": no such index");
   std::unique_ptr<IndexFile> index;
   VADREL_RETURN_IF_ERROR(IndexFile::Open(fs_, cdx, header_.fields, shared_, &index));
   index_ = std::move(index);
+  if (index_->needs_rebuild()) {
+    Status st = RepairIndex();
+    if (!st.ok()) {
+      index_.reset();
+      return st;
+    }
+  }
   order_ = index_->tags().empty() ? 0 : 1;
   return GoTop();
 }
 
-Status Table::BuildTagKeys(const Tag& tag, std::set<CdxKey>* keys) {
-  keys->clear();
-  const uint32_t per_chunk = std::max<uint32_t>(1, (1u << 20) / header_.record_length);
+Status Table::BuildKeys(const std::vector<Tag>& tags, std::vector<CdxKeyRun>* keys) {
+  if (shared_) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
+  keys->assign(tags.size(), CdxKeyRun{});
+  for (size_t t = 0; t < tags.size(); ++t) {
+    (*keys)[t].key_length = tags[t].key.length();
+    (*keys)[t].bytes.reserve(size_t{header_.record_count} * tags[t].key.length());
+    (*keys)[t].recnos.reserve(header_.record_count);
+  }
+  const uint32_t per_chunk = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / header_.record_length));
   std::string chunk;
   for (uint32_t first = 1; first <= header_.record_count; first += per_chunk) {
     uint32_t n = std::min(per_chunk, header_.record_count - first + 1);
@@ -172,46 +265,67 @@ Status Table::BuildTagKeys(const Tag& tag, std::set<CdxKey>* keys) {
     VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(first), chunk.size(), chunk.data()));
     for (uint32_t i = 0; i < n; ++i) {
       const char* rec = chunk.data() + size_t{i} * header_.record_length;
-      if (!tag.condition.Evaluate(rec)) continue;
-      keys->emplace_hint(keys->end(), CdxKey{tag.key.Evaluate(rec), first + i});
+      for (size_t t = 0; t < tags.size(); ++t) {
+        if (tags[t].condition.Evaluate(rec)) (*keys)[t].Add(tags[t].key.Evaluate(rec), first + i);
+      }
     }
   }
+  for (CdxKeyRun& run : *keys) run.Sort();
   return Status::Ok();
+}
+
+Status Table::CreateIndex(const std::vector<TagDef>& tags, const std::function<void(int)>& after_tag) {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
+  VADREL_RETURN_IF_ERROR(FlushRecord());
+  // The old index is replaced whole: changes of it not yet written are
+  // dropped (a mark already on its file stays until the new one is in).
+  if (index_) index_->Abandon();
+  std::string cdx;
+  VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
+  if (cdx.empty()) cdx = ReplaceExtension(path_, ".cdx");
+  std::unique_ptr<IndexFile> fresh;
+  VADREL_RETURN_IF_ERROR(IndexFile::Create(
+      fs_, cdx, header_.fields, shared_, tags,
+      [this](const std::vector<Tag>& t, std::vector<CdxKeyRun>* keys) { return BuildKeys(t, keys); },
+      after_tag, &fresh));
+  index_ = std::move(fresh);
+  if (!(header_.flags & kDbfFlagStructuralCdx)) {
+    header_.flags |= kDbfFlagStructuralCdx;
+    VADREL_RETURN_IF_ERROR(WriteFlags());
+  }
+  order_ = index_->tags().empty() ? 0 : 1;
+  return GoTop();
 }
 
 Status Table::AddTag(const std::string& name, const std::string& key_expr,
                      const std::string& for_expr) {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  if (!index_) {
+  std::vector<TagDef> defs;
+  if (index_) {
+    defs = index_->TagDefs();
+  } else {
     std::string cdx;
-    VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs_, ReplaceExtension(path_, ".cdx"), &cdx));
-    std::unique_ptr<IndexFile> index;
+    VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
     if (!cdx.empty()) {
-      VADREL_RETURN_IF_ERROR(IndexFile::Open(fs_, cdx, header_.fields, shared_, &index));
-    } else {
-      VADREL_RETURN_IF_ERROR(IndexFile::Create(fs_, ReplaceExtension(path_, ".cdx"), header_.fields,
-                                               shared_, &index));
-    }
-    index_ = std::move(index);
-    if (!(header_.flags & kDbfFlagStructuralCdx)) {
-      header_.flags |= kDbfFlagStructuralCdx;
-      VADREL_RETURN_IF_ERROR(WriteHeader());
+      std::unique_ptr<IndexFile> existing;
+      VADREL_RETURN_IF_ERROR(IndexFile::Open(fs_, cdx, header_.fields, shared_, &existing));
+      defs = existing->TagDefs();
     }
   }
-  Tag tag;
-  VADREL_RETURN_IF_ERROR(index_->CompileTag(name, key_expr, for_expr, &tag));
-  VADREL_RETURN_IF_ERROR(index_->BeginWrite());
-  VADREL_RETURN_IF_ERROR(ReadHeaderCount());
-  std::set<CdxKey> keys;
-  Status st = BuildTagKeys(tag, &keys);
-  if (st.ok()) st = index_->SetTag(name, key_expr, for_expr, std::move(keys));
-  Status end = index_->EndWrite();
-  VADREL_RETURN_IF_ERROR(st);
-  VADREL_RETURN_IF_ERROR(end);
-  VADREL_RETURN_IF_ERROR(index_->Flush());
+  const std::string up = UpperName(name);
+  auto same = std::find_if(defs.begin(), defs.end(), [&](const TagDef& d) { return UpperName(d.name) == up; });
+  if (same != defs.end()) {
+    *same = TagDef{name, key_expr, for_expr};
+  } else {
+    defs.push_back(TagDef{name, key_expr, for_expr});
+  }
+  VADREL_RETURN_IF_ERROR(CreateIndex(defs));
   order_ = index_->FindTag(name);
   return GoTop();
 }
+
+std::vector<TagDef> Table::TagDefs() const { return index_ ? index_->TagDefs() : std::vector<TagDef>{}; }
 
 int Table::TagCount() const { return index_ ? static_cast<int>(index_->tags().size()) : 0; }
 
@@ -237,7 +351,7 @@ Status Table::SetOrder(const std::string& tag_name) {
   return SetOrder(n);
 }
 
-Tag* Table::OrderTag() {
+const Tag* Table::OrderTag() const {
   if (order_ == 0 || !index_ || order_ > TagCount()) return nullptr;
   return &index_->tags()[static_cast<size_t>(order_ - 1)];
 }
@@ -247,17 +361,86 @@ void Table::SetScope(std::optional<std::string> low, std::optional<std::string> 
   scope_high_ = std::move(high);
 }
 
-bool Table::InScope(const std::string& key) const {
+bool Table::InScope(std::string_view key) const {
   if (scope_low_ && key.compare(0, scope_low_->size(), *scope_low_) < 0) return false;
   if (scope_high_ && key.compare(0, scope_high_->size(), *scope_high_) > 0) return false;
   return true;
 }
 
+Status Table::RepairIndex() {
+  return index_->Rebuild(
+      [this](const std::vector<Tag>& t, std::vector<CdxKeyRun>* keys) { return BuildKeys(t, keys); });
+}
+
+Status Table::BeginIndexRead() {
+  bool reloaded = false;
+  VADREL_RETURN_IF_ERROR(index_->BeginRead(&reloaded));
+  Status st;
+  if (reloaded && shared_) st = ReadHeaderCount();  // another copy changed the table
+  if (st.ok() && index_->needs_rebuild()) {
+    // A copy of the program stopped in the middle of a change.
+    index_->EndRead();
+    VADREL_RETURN_IF_ERROR(RepairIndex());
+    VADREL_RETURN_IF_ERROR(index_->BeginRead(&reloaded));
+    if (shared_) st = ReadHeaderCount();
+  }
+  if (!st.ok()) {
+    index_->EndRead();
+    return st;
+  }
+  if (order_ > TagCount()) order_ = TagCount() > 0 ? 1 : 0;  // another copy rewrote the tags
+  return Status::Ok();
+}
+
+void Table::EndIndexRead() { index_->EndRead(); }
+
+Status Table::BeginIndexWrite() {
+  bool reloaded = false;
+  VADREL_RETURN_IF_ERROR(index_->BeginWrite(&reloaded));
+  Status st;
+  if (reloaded && shared_) st = ReadHeaderCount();
+  if (st.ok() && index_->needs_rebuild()) st = RepairIndex();
+  if (!st.ok()) {
+    (void)index_->EndWrite(*file_, false);  // frees the lock; the failure reported is the one above
+    return st;
+  }
+  if (order_ > TagCount()) order_ = TagCount() > 0 ? 1 : 0;
+  return Status::Ok();
+}
+
+Status Table::EndIndexWrite(Status st, bool durable) {
+  if (!st.ok()) index_->Abandon();
+  Status end = index_->EndWrite(*file_, durable);
+  return st.ok() ? end : st;
+}
+
+Status Table::FindKey(std::string_view probe, uint32_t recno, CdxPages::Bound bound, CdxKey* key, bool* found) {
+  return index_->Find(order_, probe, recno, bound, key, found);
+}
+
 // ---------------------------------------------------------------------------
 // Navigation
 
-Status Table::ReadRecord(uint32_t recno) {
-  VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(recno), record_.size(), record_.data()));
+Status Table::ReadRecord(uint32_t recno, int direction) {
+  const size_t len = header_.record_length;
+  if (ahead_count_ > 0 && recno >= ahead_first_ && recno - ahead_first_ < ahead_count_) {
+    std::memcpy(record_.data(), read_ahead_.data() + size_t{recno - ahead_first_} * len, len);
+  } else if (!shared_ && direction != 0) {
+    // An exclusive table cannot change under us: read a run of records in
+    // the direction of travel and serve the next ones from memory.
+    const uint32_t per = std::max<uint32_t>(1, static_cast<uint32_t>(kReadAheadBytes / len));
+    uint32_t first = recno;
+    if (direction < 0) first = recno > per ? recno - per + 1 : 1;
+    const uint32_t n = std::min(per, header_.record_count - first + 1);
+    read_ahead_.resize(size_t{n} * len);
+    ahead_count_ = 0;
+    VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(first), read_ahead_.size(), read_ahead_.data()));
+    ahead_first_ = first;
+    ahead_count_ = n;
+    std::memcpy(record_.data(), read_ahead_.data() + size_t{recno - first} * len, len);
+  } else {
+    VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(recno), len, record_.data()));
+  }
   stored_ = record_;
   recno_ = recno;
   eof_ = false;
@@ -277,47 +460,55 @@ bool Table::Visible() const {
 }
 
 Status Table::Refresh() {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   if (!shared_) return Status::Ok();
   VADREL_RETURN_IF_ERROR(ReadHeaderCount());
-  if (index_) VADREL_RETURN_IF_ERROR(index_->Refresh());
-  if (!eof_ && !dirty_ && recno_ <= header_.record_count) return ReadRecord(recno_);
+  if (index_) {
+    VADREL_RETURN_IF_ERROR(BeginIndexRead());
+    EndIndexRead();
+  }
+  if (!eof_ && !dirty_ && recno_ <= header_.record_count) return ReadRecord(recno_, 0);
   return Status::Ok();
 }
 
 Status Table::GoTop() {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
   bof_ = false;
-  Tag* tag = OrderTag();
   Status st;
-  if (tag == nullptr) {
+  if (OrderTag() == nullptr) {
+    if (shared_) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
     recno_ = 0;
     st = SkipRecordOrder(+1);
   } else {
-    auto it = scope_low_ ? tag->keys.lower_bound(CdxKey{*scope_low_, 0}) : tag->keys.begin();
-    st = SettleIndex(it, +1);
+    VADREL_RETURN_IF_ERROR(BeginIndexRead());
+    CdxKey key;
+    bool found = false;
+    st = FindKey(scope_low_ ? *scope_low_ : std::string(), 0, CdxPages::Bound::kAtOrAfter, &key, &found);
+    if (st.ok()) st = SettleIndex(found, std::move(key), +1);
+    EndIndexRead();
   }
   if (eof_) bof_ = true;
   return st;
 }
 
 Status Table::GoBottom() {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
   bof_ = false;
-  Tag* tag = OrderTag();
   Status st;
-  if (tag == nullptr) {
+  if (OrderTag() == nullptr) {
+    if (shared_) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
     recno_ = header_.record_count + 1;
     st = SkipRecordOrder(-1);
   } else {
-    auto it = tag->keys.end();
-    if (scope_high_) {
-      std::string past = *scope_high_;
-      past.resize(std::max<size_t>(past.size(), tag->key.length()), '\xFF');
-      it = tag->keys.upper_bound(CdxKey{past, UINT32_MAX});
-    }
-    st = SettleIndex(it, -1);
+    VADREL_RETURN_IF_ERROR(BeginIndexRead());
+    const std::string past = PastProbe(scope_high_, OrderTag()->key.length());
+    CdxKey key;
+    bool found = false;
+    st = FindKey(past, UINT32_MAX, CdxPages::Bound::kAtOrBefore, &key, &found);
+    if (st.ok()) st = SettleIndex(found, std::move(key), -1);
+    EndIndexRead();
   }
   if (bof_) {  // nothing visible
     bof_ = true;
@@ -327,25 +518,53 @@ Status Table::GoBottom() {
 }
 
 Status Table::GoTo(uint32_t recno) {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
   bof_ = false;
+  // Records other copies added.
+  if (shared_ && recno > header_.record_count) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
   if (recno == 0 || recno > header_.record_count) {
     SetEof();
     return Status::Ok();
   }
-  return ReadRecord(recno);
+  return ReadRecord(recno, 0);
 }
 
 // Steps from recno_ in direction until a visible record; past the end gives
 // EOF, before the start gives BOF (the caller decides where BOF stands).
 Status Table::SkipRecordOrder(int direction) {
-  uint32_t count = header_.record_count;
   int64_t r = int64_t{recno_} + direction;
-  while (r >= 1 && r <= count) {
-    VADREL_RETURN_IF_ERROR(ReadRecord(static_cast<uint32_t>(r)));
-    if (Visible()) return Status::Ok();
-    r += direction;
+  for (;;) {
+    while (r >= 1 && r <= header_.record_count) {
+      VADREL_RETURN_IF_ERROR(ReadRecord(static_cast<uint32_t>(r), direction));
+      if (Visible()) return Status::Ok();
+      r += direction;
+    }
+    if (direction < 0) {
+      bof_ = true;
+      return Status::Ok();
+    }
+    // Past the last record: another copy may have added some meanwhile.
+    const uint32_t before = header_.record_count;
+    if (shared_) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
+    if (header_.record_count <= before) break;
+  }
+  SetEof();
+  return Status::Ok();
+}
+
+// From a key found in direction, on to the first visible record in scope.
+Status Table::SettleIndex(bool found, CdxKey key, int direction) {
+  const CdxPages::Bound next = direction > 0 ? CdxPages::Bound::kAfter : CdxPages::Bound::kBefore;
+  while (found) {
+    if (!InScope(key.bytes)) break;
+    // Keys of records past the count are another user's leftovers.
+    if (key.recno != 0 && key.recno <= header_.record_count) {
+      VADREL_RETURN_IF_ERROR(ReadRecord(key.recno, 0));
+      if (Visible()) return Status::Ok();
+    }
+    const CdxKey from = std::move(key);
+    VADREL_RETURN_IF_ERROR(FindKey(from.bytes, from.recno, next, &key, &found));
   }
   if (direction > 0) {
     SetEof();
@@ -355,86 +574,68 @@ Status Table::SkipRecordOrder(int direction) {
   return Status::Ok();
 }
 
-// Moves from the key position it in direction (for -1, it is one past the
-// candidate) to the first visible record in scope.
-Status Table::SettleIndex(std::set<CdxKey>::const_iterator it, int direction) {
-  Tag* tag = OrderTag();
-  if (direction > 0) {
-    for (; it != tag->keys.end(); ++it) {
-      if (!InScope(it->bytes)) break;
-      if (it->recno == 0 || it->recno > header_.record_count) continue;  // another user's leftovers
-      VADREL_RETURN_IF_ERROR(ReadRecord(it->recno));
-      if (Visible()) return Status::Ok();
-    }
-    SetEof();
-    return Status::Ok();
-  }
-  while (it != tag->keys.begin()) {
-    --it;
-    if (!InScope(it->bytes)) break;
-    if (it->recno == 0 || it->recno > header_.record_count) continue;
-    VADREL_RETURN_IF_ERROR(ReadRecord(it->recno));
-    if (Visible()) return Status::Ok();
-  }
-  bof_ = true;
-  return Status::Ok();
-}
-
 Status Table::SkipIndexOrder(int direction) {
-  Tag* tag = OrderTag();
+  const Tag* tag = OrderTag();
+  CdxKey key;
+  bool found = false;
   if (eof_) {
     if (direction > 0) return Status::Ok();
-    auto it = tag->keys.end();
-    if (scope_high_) {
-      std::string past = *scope_high_;
-      past.resize(std::max<size_t>(past.size(), tag->key.length()), '\xFF');
-      it = tag->keys.upper_bound(CdxKey{past, UINT32_MAX});
-    }
-    return SettleIndex(it, -1);
+    const std::string past = PastProbe(scope_high_, tag->key.length());
+    VADREL_RETURN_IF_ERROR(FindKey(past, UINT32_MAX, CdxPages::Bound::kAtOrBefore, &key, &found));
+    return SettleIndex(found, std::move(key), -1);
   }
-  CdxKey current{tag->key.Evaluate(stored_.data()), recno_};
-  if (direction > 0) return SettleIndex(tag->keys.upper_bound(current), +1);
-  return SettleIndex(tag->keys.lower_bound(current), -1);
+  const std::string current = tag->key.Evaluate(stored_.data());
+  VADREL_RETURN_IF_ERROR(FindKey(current, recno_, direction > 0 ? CdxPages::Bound::kAfter : CdxPages::Bound::kBefore,
+                                 &key, &found));
+  return SettleIndex(found, std::move(key), direction);
 }
 
 Status Table::Skip(long count) {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
   bof_ = false;
   int direction = count >= 0 ? 1 : -1;
   long steps = count >= 0 ? count : -count;
-  if (count == 0) return eof_ ? Status::Ok() : ReadRecord(recno_);
-  for (long i = 0; i < steps; ++i) {
+  if (count == 0) return eof_ ? Status::Ok() : ReadRecord(recno_, 0);
+  const bool indexed = OrderTag() != nullptr;
+  if (indexed) VADREL_RETURN_IF_ERROR(BeginIndexRead());
+  Status st;
+  for (long i = 0; i < steps && st.ok(); ++i) {
     uint32_t before = recno_;
     bool was_eof = eof_;
-    Status st = OrderTag() ? SkipIndexOrder(direction) : SkipRecordOrder(direction);
-    VADREL_RETURN_IF_ERROR(st);
+    st = indexed && OrderTag() != nullptr ? SkipIndexOrder(direction) : SkipRecordOrder(direction);
+    if (!st.ok()) break;
     if (eof_ && direction > 0) break;
     if (bof_) {
       // Before the first record: stay on the first visible one, flagged BOF.
       if (was_eof) {
         SetEof();
       } else {
-        VADREL_RETURN_IF_ERROR(ReadRecord(before));
+        st = ReadRecord(before, 0);
       }
       break;
     }
   }
-  return Status::Ok();
+  if (indexed) EndIndexRead();
+  return st;
 }
 
 Status Table::Seek(std::string_view key_bytes, bool soft, bool* found) {
   *found = false;
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
   bof_ = false;
-  Tag* tag = OrderTag();
-  if (tag == nullptr) return Status::InvalidArgument(path_ + ": seek needs a controlling order");
-  std::string want(key_bytes);
-  VADREL_RETURN_IF_ERROR(SettleIndex(tag->keys.lower_bound(CdxKey{want, 0}), +1));
-  if (eof_) return Status::Ok();
-  const std::string key = tag->key.Evaluate(stored_.data());
-  *found = key.compare(0, want.size(), want) == 0;
+  if (OrderTag() == nullptr) return Status::InvalidArgument(path_ + ": seek needs a controlling order");
+  VADREL_RETURN_IF_ERROR(BeginIndexRead());
+  CdxKey key;
+  bool hit = false;
+  Status st = FindKey(key_bytes, 0, CdxPages::Bound::kAtOrAfter, &key, &hit);
+  if (st.ok()) st = SettleIndex(hit, std::move(key), +1);
+  EndIndexRead();
+  VADREL_RETURN_IF_ERROR(st);
+  if (eof_ || OrderTag() == nullptr) return Status::Ok();
+  const std::string current = OrderTag()->key.Evaluate(stored_.data());
+  *found = current.compare(0, key_bytes.size(), key_bytes) == 0;
   if (!*found && !soft) SetEof();
   return Status::Ok();
 }
@@ -452,7 +653,8 @@ std::string Table::GetRaw(std::string_view field) const {
 }
 
 std::string Table::GetString(std::string_view field) const {
-  return Cp1252ToUtf8(TrimRight(GetRaw(field)));
+  const FieldDef& f = Field(field);
+  return Cp1252ToUtf8(TrimRight(std::string_view(record_).substr(f.offset, f.width)));
 }
 
 double Table::GetNumber(std::string_view field) const {
@@ -466,7 +668,7 @@ Date Table::GetDate(std::string_view field) const {
 }
 
 bool Table::GetLogical(std::string_view field) const {
-  char c = GetRaw(field)[0];
+  char c = record_[Field(field).offset];
   return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
@@ -511,7 +713,20 @@ Status Table::PutLogical(std::string_view field, bool value) {
 // ---------------------------------------------------------------------------
 // Records
 
+Status Table::WriteRecordAndKeys(uint32_t recno, const std::string& before, const std::string& after) {
+  ForgetReadAhead();
+  if (!index_) return file_->Write(RecordOffset(recno), after.data(), after.size());
+  VADREL_RETURN_IF_ERROR(BeginIndexWrite());
+  Status st = index_->UpdateRecord(recno, before.data(), after.data());
+  // The mark reaches the file before the record does. An exclusive table
+  // keeps it (synced) over many changes until a commit or close.
+  if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_ && synced_);
+  if (st.ok()) st = file_->Write(RecordOffset(recno), after.data(), after.size());
+  return EndIndexWrite(st, false);
+}
+
 Status Table::FlushRecord() {
+  if (batch_) return FlushBatchRecord();
   if (!dirty_) return Status::Ok();
   if (eof_) {
     dirty_ = false;
@@ -528,22 +743,33 @@ Status Table::FlushRecord() {
       return st;
     }
   }
-  Status st = index_ ? index_->BeginWrite() : Status::Ok();
-  if (st.ok()) {
-    st = file_->Write(RecordOffset(recno_), record_.data(), record_.size());
-    if (st.ok() && index_) index_->UpdateRecord(recno_, stored_.data(), record_.data());
-    Status end = index_ ? index_->EndWrite() : Status::Ok();
-    if (st.ok()) st = end;
-  }
+  Status st = WriteRecordAndKeys(recno_, stored_, record_);
   if (st.ok()) {
     stored_ = record_;
     dirty_ = false;
   }
-  if (auto_lock) UnlockRecord(recno_);
+  if (auto_lock) {
+    locks_.erase(recno_);
+    Status unlocked = file_->Unlock(kHeaderLockOffset - recno_, 1);
+    if (st.ok()) st = unlocked;
+  }
   return st;
 }
 
 Status Table::Append() {
+  if (batch_) {
+    VADREL_RETURN_IF_ERROR(FlushBatchRecord());
+    const uint32_t recno = batch_->old_count + batch_->added + 1;
+    if (recno > kMaxRecords) return Status::InvalidArgument(path_ + ": table is full");
+    record_.assign(header_.record_length, ' ');
+    stored_ = record_;
+    recno_ = recno;
+    eof_ = bof_ = false;
+    dirty_ = false;
+    ++batch_->added;
+    batch_->current_unsaved = true;
+    return Status::Ok();
+  }
   VADREL_RETURN_IF_ERROR(FlushRecord());
   if (shared_) {
     VADREL_RETURN_IF_ERROR(UnlockAll());
@@ -552,33 +778,50 @@ Status Table::Append() {
     VADREL_RETURN_IF_ERROR(st);
   }
   Status st = shared_ ? ReadHeaderCount() : Status::Ok();
-  uint32_t recno = header_.record_count + 1;
+  if (st.ok()) st = CutTail();
+  const uint32_t recno = header_.record_count + 1;
   if (st.ok() && recno > kMaxRecords) st = Status::InvalidArgument(path_ + ": table is full");
-  std::string blank(header_.record_length, ' ');
+  const std::string blank(header_.record_length, ' ');
+  const bool indexed = st.ok() && index_ != nullptr;
+  if (indexed) {
+    st = BeginIndexWrite();
+    if (!st.ok()) {
+      if (shared_) (void)file_->Unlock(kHeaderLockOffset, 1);  // the failure reported is the one above
+      return st;
+    }
+    st = index_->UpdateRecord(recno, nullptr, blank.data());
+    if (st.ok() && index_->changed()) st = index_->MarkChanging(!shared_ && synced_);
+  }
+  // The record first, the count that makes it part of the table last.
+  bool written = false;
   if (st.ok()) {
+    ForgetReadAhead();
     std::string bytes = blank;
     bytes.push_back(kDbfEndOfFile);
     st = file_->Write(RecordOffset(recno), bytes.data(), bytes.size());
+    written = true;
   }
   if (st.ok()) {
     header_.record_count = recno;
     st = WriteHeader();
+    if (!st.ok()) header_.record_count = recno - 1;
   }
-  if (st.ok() && index_) {
-    st = index_->BeginWrite();
-    if (st.ok()) {
-      index_->UpdateRecord(recno, nullptr, blank.data());
-      st = index_->EndWrite();
-    }
+  const bool counted = header_.record_count == recno;
+  if (indexed) st = EndIndexWrite(st, false);
+  if (written && !counted) {
+    // Cut back to the file as it was: the old end and its end-of-file byte.
+    char eof = kDbfEndOfFile;
+    if (file_->Write(RecordOffset(recno), &eof, 1).ok()) (void)file_->Truncate(RecordOffset(recno) + 1);
   }
   if (st.ok() && shared_) st = LockRecord(recno);
-  if (shared_) file_->Unlock(kHeaderLockOffset, 1);
-  VADREL_RETURN_IF_ERROR(st);
-  record_ = blank;
-  stored_ = blank;
-  recno_ = recno;
-  eof_ = bof_ = false;
-  return Status::Ok();
+  if (shared_) (void)file_->Unlock(kHeaderLockOffset, 1);  // released whatever happened
+  if (counted) {
+    record_ = blank;
+    stored_ = blank;
+    recno_ = recno;
+    eof_ = bof_ = false;
+  }
+  return st;
 }
 
 Status Table::Delete() {
@@ -596,55 +839,268 @@ Status Table::Recall() {
 }
 
 Status Table::Commit() {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  if (index_) VADREL_RETURN_IF_ERROR(index_->Flush());
   if (header_dirty_) VADREL_RETURN_IF_ERROR(WriteHeader());
-  return file_->Sync();
+  // An exclusive index with changes syncs the table before its own pages.
+  if (index_ && !shared_ && index_->pending()) return index_->Flush(*file_, synced_);
+  if (!synced_) return Status::Ok();
+  VADREL_RETURN_IF_ERROR(file_->Sync());
+  // A shared table's changes were written as they came: now they are durable.
+  return index_ && shared_ ? index_->Sync() : Status::Ok();
+}
+
+// ---------------------------------------------------------------------------
+// Append batches
+
+Status Table::BeginAppendBatch() {
+  if (batch_) return Status::InvalidArgument(path_ + ": an append batch is already open");
+  VADREL_RETURN_IF_ERROR(FlushRecord());
+  auto batch = std::make_unique<Batch>();
+  if (shared_) {
+    VADREL_RETURN_IF_ERROR(UnlockAll());
+    Status st = file_->Lock(kHeaderLockOffset, 1, LockKind::kExclusive);
+    if (st.IsBusy()) return Status::Busy(path_ + ": another user is adding a record");
+    VADREL_RETURN_IF_ERROR(st);
+    batch->header_locked = true;
+  }
+  Status st = shared_ ? ReadHeaderCount() : Status::Ok();
+  if (st.ok()) st = CutTail();
+  // Changes of an exclusive index made before go out first, so that the
+  // batch is a change of its own.
+  if (st.ok() && index_ && !shared_) st = index_->Flush(*file_, synced_);
+  if (!st.ok()) {
+    if (batch->header_locked) (void)file_->Unlock(kHeaderLockOffset, 1);  // the failure reported is the one above
+    return st;
+  }
+  batch->old_count = header_.record_count;
+  batch->pending_first = header_.record_count + 1;
+  if (index_) {
+    for (const Tag& t : index_->tags()) {
+      CdxKeyRun run;
+      run.key_length = t.key.length();
+      batch->keys.push_back(std::move(run));
+    }
+  }
+  batch_ = std::move(batch);
+  SetEof();
+  bof_ = true;
+  return Status::Ok();
+}
+
+Status Table::FlushBatchRecord() {
+  Batch& b = *batch_;
+  if (!b.current_unsaved) return Status::Ok();
+  b.pending += record_;
+  if (index_) {
+    const std::vector<Tag>& tags = index_->tags();
+    for (size_t t = 0; t < tags.size() && t < b.keys.size(); ++t) {
+      if (tags[t].condition.Evaluate(record_.data())) b.keys[t].Add(tags[t].key.Evaluate(record_.data()), recno_);
+    }
+  }
+  stored_ = record_;
+  dirty_ = false;
+  b.current_unsaved = false;
+  if (b.pending.size() < kChunkBytes) return Status::Ok();
+  // Past the record count: no other user reads them until the count moves.
+  const uint32_t n = static_cast<uint32_t>(b.pending.size() / header_.record_length);
+  VADREL_RETURN_IF_ERROR(file_->Write(RecordOffset(b.pending_first), b.pending.data(), b.pending.size()));
+  b.pending_first += n;
+  b.pending.clear();
+  return Status::Ok();
+}
+
+Status Table::EndAppendBatch() {
+  if (!batch_) return Status::InvalidArgument(path_ + ": no append batch is open");
+  Batch& b = *batch_;
+  Status st = FlushBatchRecord();
+  const uint32_t count = b.old_count + b.added;
+  if (st.ok()) {
+    b.pending.push_back(kDbfEndOfFile);
+    st = file_->Write(RecordOffset(b.pending_first), b.pending.data(), b.pending.size());
+    b.pending.clear();
+  }
+  const bool indexed = st.ok() && index_ != nullptr && b.added > 0;
+  if (indexed) {
+    st = BeginIndexWrite();
+    if (!st.ok()) {
+      AbandonAppendBatch();
+      return st;
+    }
+    // Keys in index order go into the trees page after page.
+    for (size_t t = 0; t < b.keys.size() && st.ok(); ++t) {
+      b.keys[t].Sort();
+      st = index_->AddKeys(static_cast<int>(t) + 1, b.keys[t]);
+    }
+    if (st.ok() && index_->changed()) st = index_->MarkChanging(synced_);
+  }
+  // The records are on the disk before the count that names them.
+  if (st.ok() && b.added > 0 && synced_) st = file_->Sync();
+  if (st.ok()) {
+    header_.record_count = count;
+    st = WriteHeader();
+    if (!st.ok()) header_.record_count = b.old_count;
+  }
+  const bool counted = header_.record_count == count;
+  if (indexed) {
+    st = EndIndexWrite(st, synced_);
+    if (st.ok()) st = index_->Flush(*file_, synced_);
+  }
+  if (!counted) {
+    AbandonAppendBatch();
+    return st;
+  }
+  if (b.header_locked) {
+    Status unlocked = file_->Unlock(kHeaderLockOffset, 1);
+    if (st.ok()) st = unlocked;
+  }
+  const bool added = b.added > 0;
+  batch_.reset();
+  ForgetReadAhead();
+  // The table stands on the last record added, which is still in the buffer.
+  if (added) {
+    recno_ = count;
+    stored_ = record_;
+    eof_ = bof_ = false;
+  } else {
+    SetEof();
+  }
+  return st;
+}
+
+void Table::AbandonAppendBatch() {
+  if (!batch_) return;
+  // Nothing past the old count is part of the table: cut it off.
+  const uint64_t end = RecordOffset(batch_->old_count + 1);
+  char eof = kDbfEndOfFile;
+  if (file_->Write(end, &eof, 1).ok()) (void)file_->Truncate(end + 1);
+  header_.record_count = batch_->old_count;
+  if (batch_->header_locked) (void)file_->Unlock(kHeaderLockOffset, 1);
+  batch_.reset();
+  ForgetReadAhead();
+  dirty_ = false;
+  SetEof();
+}
+
+// ---------------------------------------------------------------------------
+// Whole-file rewrites
+
+Status Table::MarkIndexChanging() {
+  if (index_) return index_->MarkChanging(synced_);
+  // An index this table did not attach: by the header, there is none.
+  if (!(header_.flags & kDbfFlagStructuralCdx)) return Status::Ok();
+  std::string cdx;
+  VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
+  return cdx.empty() ? Status::Ok() : IndexFile::MarkFile(fs_, cdx);
+}
+
+Status Table::Rewrite(const std::function<bool(const char* record)>& keep) {
+  // The index goes out of step with the table at the rename: it carries the
+  // mark from before, so a stop in between leaves it to be rebuilt.
+  VADREL_RETURN_IF_ERROR(MarkIndexChanging());
+  ForgetReadAhead();
+  const uint32_t len = header_.record_length;
+  std::string head(header_.header_length, '\0');
+  VADREL_RETURN_IF_ERROR(file_->ReadExact(0, head.size(), head.data()));
+  const std::string temp = TempPathBeside(path_);
+  std::unique_ptr<File> out;
+  Status st = fs_.Open(temp, OpenMode::kCreateTruncate, &out);
+  uint32_t kept = 0;
+  if (st.ok()) {
+    const uint32_t per_chunk = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / len));
+    std::string chunk, buffer;
+    uint64_t at = header_.header_length;
+    for (uint32_t first = 1; st.ok() && first <= header_.record_count; first += per_chunk) {
+      const uint32_t n = std::min(per_chunk, header_.record_count - first + 1);
+      chunk.resize(size_t{n} * len);
+      st = file_->ReadExact(RecordOffset(first), chunk.size(), chunk.data());
+      for (uint32_t i = 0; st.ok() && i < n; ++i) {
+        const char* rec = chunk.data() + size_t{i} * len;
+        if (!keep(rec)) continue;
+        buffer.append(rec, len);
+        ++kept;
+      }
+      if (st.ok() && buffer.size() >= kChunkBytes) {
+        st = out->Write(at, buffer.data(), buffer.size());
+        at += buffer.size();
+        buffer.clear();
+      }
+    }
+    buffer.push_back(kDbfEndOfFile);
+    if (st.ok()) st = out->Write(at, buffer.data(), buffer.size());
+  }
+  if (st.ok()) {
+    const std::string date = Today3();
+    head.replace(1, 3, date);
+    PutLe32(MutableBytes(head), 4, kept);
+    st = out->Write(0, head.data(), head.size());
+  }
+  if (st.ok() && synced_) st = out->Sync();
+  // The new file is ours before its name is: nobody can open it in between.
+  if (st.ok()) st = out->Lock(kOpenLockOffset, 1, LockKind::kExclusive);
+  if (st.ok()) st = synced_ ? RenameDurably(fs_, temp, path_) : fs_.Rename(temp, path_);
+  if (!st.ok()) {
+    out.reset();
+    if (fs_.Exists(temp)) (void)fs_.Remove(temp);  // the failure reported is the one above
+    if (index_) index_->Abandon();
+    return st;
+  }
+  file_ = std::move(out);
+  header_.record_count = kept;
+  header_dirty_ = false;
+  return Status::Ok();
 }
 
 Status Table::Pack() {
   if (shared_) return Status::InvalidArgument(path_ + ": pack needs the table opened exclusively");
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  const uint32_t len = header_.record_length;
-  std::string rec(len, ' ');
-  uint32_t kept = 0;
-  for (uint32_t r = 1; r <= header_.record_count; ++r) {
-    VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(r), len, rec.data()));
-    if (rec[0] == kDbfDeleted) continue;
-    ++kept;
-    if (kept != r) VADREL_RETURN_IF_ERROR(file_->Write(RecordOffset(kept), rec.data(), len));
-  }
-  header_.record_count = kept;
-  VADREL_RETURN_IF_ERROR(WriteHeader());
-  char eof = kDbfEndOfFile;
-  VADREL_RETURN_IF_ERROR(file_->Write(RecordOffset(kept + 1), &eof, 1));
-  VADREL_RETURN_IF_ERROR(file_->Truncate(RecordOffset(kept + 1) + 1));
+  VADREL_RETURN_IF_ERROR(Rewrite([](const char* rec) { return rec[0] != kDbfDeleted; }));
   if (index_) {
-    for (Tag& tag : index_->tags()) {
-      std::set<CdxKey> keys;
-      VADREL_RETURN_IF_ERROR(BuildTagKeys(tag, &keys));
-      tag.keys = std::move(keys);
-    }
-    index_->MarkChanged();
-    VADREL_RETURN_IF_ERROR(index_->Flush());
+    const int order = order_;
+    VADREL_RETURN_IF_ERROR(CreateIndex(index_->TagDefs()));
+    order_ = order;
   }
-  VADREL_RETURN_IF_ERROR(file_->Sync());
   return GoTop();
 }
 
 Status Table::Zap() {
   if (shared_) return Status::InvalidArgument(path_ + ": zap needs the table opened exclusively");
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   dirty_ = false;
-  header_.record_count = 0;
-  VADREL_RETURN_IF_ERROR(WriteHeader());
-  char eof = kDbfEndOfFile;
-  VADREL_RETURN_IF_ERROR(file_->Write(header_.header_length, &eof, 1));
-  VADREL_RETURN_IF_ERROR(file_->Truncate(uint64_t{header_.header_length} + 1));
-  if (index_) {
-    index_->ClearKeys();
-    VADREL_RETURN_IF_ERROR(index_->Flush());
+  uint64_t size = 0;
+  VADREL_RETURN_IF_ERROR(file_->Size(&size));
+  const bool empty = header_.record_count == 0 && size <= uint64_t{header_.header_length} + 1;
+  Status st;
+  if (!empty) {
+    // The record count, written in one write, empties the table: before it
+    // the table is whole as it was, after it whole and empty. The index is
+    // marked first, since its keys stop matching at that moment.
+    VADREL_RETURN_IF_ERROR(MarkIndexChanging());
+    ForgetReadAhead();
+    const uint32_t count = header_.record_count;
+    header_.record_count = 0;
+    st = WriteHeader();
+    if (!st.ok()) {
+      header_.record_count = count;
+      if (index_) index_->Abandon();
+      return st;
+    }
+    // What follows only tidies the file: bytes left past the count are not
+    // part of the table (and the next append removes them).
+    char eof = kDbfEndOfFile;
+    st = file_->Write(header_.header_length, &eof, 1);
+    if (st.ok()) st = file_->Truncate(uint64_t{header_.header_length} + 1);
+    if (st.ok() && synced_) st = file_->Sync();
   }
-  return GoTop();
+  if (index_ && (!empty || index_->needs_rebuild())) {
+    const int order = order_;
+    Status ist = CreateIndex(index_->TagDefs());
+    if (st.ok()) st = ist;
+    order_ = order;
+  }
+  Status top = GoTop();
+  return st.ok() ? top : st;
 }
 
 // ---------------------------------------------------------------------------
@@ -687,40 +1143,67 @@ bool Table::IsLocked(uint32_t recno) const { return !shared_ || locks_.count(rec
 // Copies
 
 Status Table::CopyTo(const std::string& dest_path) {
+  if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
   VADREL_RETURN_IF_ERROR(FlushRecord());
-  VADREL_RETURN_IF_ERROR(Refresh());
-  VADREL_RETURN_IF_ERROR(Create(fs_, dest_path, header_.fields));
-  std::unique_ptr<Table> dest;
-  VADREL_RETURN_IF_ERROR(Open(fs_, dest_path, ShareMode::kExclusive, &dest));
+  if (shared_) VADREL_RETURN_IF_ERROR(ReadHeaderCount());
+  DbfHeader head;
+  head.fields = header_.fields;
+  VADREL_RETURN_IF_ERROR(NormalizeFields(&head.fields));
+  const Date today = Today();
+  head.year = today.year();
+  head.month = today.month();
+  head.day = today.day();
   const uint32_t len = header_.record_length;
-  std::string rec(len, ' ');
-  std::string out;  // records waiting to be written, starting at record chunk_start
-  uint32_t written = 0, chunk_start = 1;
-  auto flush = [&]() -> Status {
-    Status st = dest->file_->Write(dest->RecordOffset(chunk_start), out.data(), out.size());
-    chunk_start = written + 1;
-    out.clear();
-    return st;
-  };
-  for (uint32_t r = 1; r <= header_.record_count; ++r) {
-    VADREL_RETURN_IF_ERROR(file_->ReadExact(RecordOffset(r), len, rec.data()));
-    if (rec[0] == kDbfDeleted) continue;
-    out += rec;
-    ++written;
-    if (out.size() >= (1u << 20)) VADREL_RETURN_IF_ERROR(flush());
+  std::string existing;
+  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs_, dest_path, &existing));
+  const std::string final_path = existing.empty() ? dest_path : existing;
+  const std::string temp = TempPathBeside(final_path);
+  std::unique_ptr<File> out;
+  Status st = fs_.Open(temp, OpenMode::kCreateTruncate, &out);
+  uint32_t written = 0;
+  const uint64_t header_length = EncodeDbfHeader(head).size();
+  if (st.ok()) {
+    const uint32_t per_chunk = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / len));
+    std::string chunk, buffer;
+    uint64_t at = header_length;
+    for (uint32_t first = 1; st.ok() && first <= header_.record_count; first += per_chunk) {
+      const uint32_t n = std::min(per_chunk, header_.record_count - first + 1);
+      chunk.resize(size_t{n} * len);
+      st = file_->ReadExact(RecordOffset(first), chunk.size(), chunk.data());
+      for (uint32_t i = 0; st.ok() && i < n; ++i) {
+        const char* rec = chunk.data() + size_t{i} * len;
+        if (rec[0] == kDbfDeleted) continue;
+        buffer.append(rec, len);
+        ++written;
+      }
+      if (st.ok() && buffer.size() >= kChunkBytes) {
+        st = out->Write(at, buffer.data(), buffer.size());
+        at += buffer.size();
+        buffer.clear();
+      }
+    }
+    buffer.push_back(kDbfEndOfFile);
+    if (st.ok()) st = out->Write(at, buffer.data(), buffer.size());
   }
-  VADREL_RETURN_IF_ERROR(flush());
-  char eof = kDbfEndOfFile;
-  VADREL_RETURN_IF_ERROR(dest->file_->Write(dest->RecordOffset(written + 1), &eof, 1));
-  dest->header_.record_count = written;
-  VADREL_RETURN_IF_ERROR(dest->WriteHeader());
-  VADREL_RETURN_IF_ERROR(dest->file_->Sync());
-  return dest->Close();
+  if (st.ok()) {
+    head.record_count = written;
+    const std::string bytes = EncodeDbfHeader(head);
+    st = out->Write(0, bytes.data(), bytes.size());
+  }
+  if (st.ok()) st = out->Sync();
+  out.reset();
+  if (st.ok()) st = RenameDurably(fs_, temp, final_path);
+  if (!st.ok() && fs_.Exists(temp)) (void)fs_.Remove(temp);  // the failure reported is the one above
+  return st;
 }
 
 Status Table::AppendFrom(const std::string& source_path) {
+  // Held exclusively when no other copy has it open, the source is read
+  // through the read-ahead buffer; otherwise record by record.
   std::unique_ptr<Table> source;
-  VADREL_RETURN_IF_ERROR(Open(fs_, source_path, ShareMode::kShared, &source));
+  Status opened = Open(fs_, source_path, ShareMode::kExclusive, &source);
+  if (opened.IsBusy() || opened.IsIOError()) opened = Open(fs_, source_path, ShareMode::kShared, &source);
+  VADREL_RETURN_IF_ERROR(opened);
   struct Pair {
     const FieldDef* from;
     const FieldDef* to;
@@ -732,22 +1215,26 @@ Status Table::AppendFrom(const std::string& source_path) {
     const FieldDef& to = header_.fields[static_cast<size_t>(i)];
     if (to.type == f.type) pairs.push_back({&f, &to});
   }
-  VADREL_RETURN_IF_ERROR(source->SetOrder(0));
-  VADREL_RETURN_IF_ERROR(source->GoTop());
-  while (!source->Eof()) {
-    VADREL_RETURN_IF_ERROR(Append());
-    for (const Pair& p : pairs) {
+  // Just opened, without an index: the source stands on its first record.
+  VADREL_RETURN_IF_ERROR(BeginAppendBatch());
+  Status st;
+  while (st.ok() && !source->Eof()) {
+    st = Append();
+    for (size_t k = 0; st.ok() && k < pairs.size(); ++k) {
+      const Pair& p = pairs[k];
       if (p.to->type == 'N' || p.to->type == 'F') {
-        VADREL_RETURN_IF_ERROR(PutNumber(p.to->name, source->GetNumber(p.from->name)));
+        st = PutNumber(p.to->name, source->GetNumber(p.from->name));
       } else {
-        VADREL_RETURN_IF_ERROR(PutRaw(p.to->name, source->GetRaw(p.from->name)));
+        st = PutRaw(p.to->name, source->GetRaw(p.from->name));
       }
     }
-    VADREL_RETURN_IF_ERROR(FlushRecord());
-    VADREL_RETURN_IF_ERROR(source->Skip(1));
+    if (st.ok()) st = source->Skip(1);
   }
-  if (shared_) VADREL_RETURN_IF_ERROR(UnlockAll());
-  return Status::Ok();
+  if (!st.ok()) {
+    AbandonAppendBatch();
+    return st;
+  }
+  return EndAppendBatch();
 }
 
 }  // namespace vadrel::xbase

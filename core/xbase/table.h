@@ -16,6 +16,7 @@
 #include "core/base/date.h"
 #include "core/base/file_system.h"
 #include "core/base/status.h"
+#include "core/xbase/cdx_tree.h"
 #include "core/xbase/dbf_format.h"
 #include "core/xbase/index_file.h"
 
@@ -52,6 +53,13 @@ class Table {
 
   // --- structure
   const std::string& path() const { return path_; }
+  // Whether this table's changes are synced to the disk (at a commit, before
+  // an append batch's count, before a pack or zap renames its new file): on
+  // by default. A work table whose content is only a copy of something kept
+  // elsewhere (the sellers and buyers of the calculation on screen) turns it
+  // off: its changes stay whole or not at all when the program is stopped,
+  // but a power cut may lose the last of them.
+  void set_synced(bool synced) { synced_ = synced; }
   const std::vector<FieldDef>& fields() const { return header_.fields; }
   int FieldIndex(std::string_view name) const;  // case-insensitive; -1 when missing
   bool shared() const { return shared_; }
@@ -63,14 +71,25 @@ class Table {
   // rebuilds them).
   // Attaches the structural index (same base name, ".cdx", any case): its
   // first tag becomes the controlling order and the table goes to the top.
-  // NotFound when the index file does not exist.
+  // NotFound when the index file does not exist; Corruption (naming the
+  // file) when it cannot be read. An index left with the change mark by a
+  // program that stopped part-way is rebuilt from its own tag definitions.
   Status AttachIndex();
   bool has_index() const { return index_ != nullptr; }
   // Adds or replaces a tag in the structural index, creating the index when
-  // missing, and builds its keys from the records. In shared mode it takes
-  // the index lock.
+  // missing, and builds its keys from the records (the whole index is
+  // written anew, see CreateIndex). In shared mode it takes the index lock.
   Status AddTag(const std::string& name, const std::string& key_expr,
                 const std::string& for_expr = "! deleted()");
+  // Replaces the structural index by one holding exactly these tags, built
+  // from the records by sorting their keys and writing the pages bottom-up,
+  // and attaches it (controlling order: the first tag). Exclusive: the file
+  // is built beside the old one, synced and renamed over it. Shared: it is
+  // rewritten in place under the exclusive index lock and the change mark.
+  // An existing index file that cannot even be read is replaced all the
+  // same. after_tag(n) is called once the n-th tag is built.
+  Status CreateIndex(const std::vector<TagDef>& tags, const std::function<void(int)>& after_tag = nullptr);
+  std::vector<TagDef> TagDefs() const;
   int TagCount() const;
   std::vector<std::string> TagNames() const;
   // 0 selects record order; 1..TagCount() a tag. Keeps the current record.
@@ -125,12 +144,35 @@ class Table {
   Status PutRaw(std::string_view field, std::string_view bytes);
 
   // --- records
-  Status Append();  // a blank record, which becomes current (and locked when shared)
+  // A blank record, which becomes current (and locked when shared). The
+  // record is written before the record count, and the file is cut back
+  // when either fails. Inside an append batch: see BeginAppendBatch.
+  Status Append();
   Status Delete();
   Status Recall();
   Status Commit();  // writes the record buffer, the index and the header
-  Status Pack();    // REQUIRES exclusive: removes deleted records for good
-  Status Zap();     // REQUIRES exclusive: removes every record
+  // REQUIRES exclusive. Pack removes deleted records for good: the table is
+  // written anew beside the old file, synced and renamed over it, and its
+  // index rebuilt the same way. Zap removes every record: the record count,
+  // written in one write, empties the table, then the file is cut short and
+  // the index rebuilt empty. Either way a stop leaves the table as it was
+  // before or as it is after, with an index that matches or is rebuilt.
+  Status Pack();
+  Status Zap();
+
+  // --- append batches: many new records as one change, seen whole or not
+  // at all. Between BeginAppendBatch and EndAppendBatch, Append adds a blank
+  // record past the last one counted and Put* fill it; the records are
+  // written beyond the record count as they come (other users do not see
+  // them) and their keys are kept aside. EndAppendBatch adds every key,
+  // writes the records' count in the header last, and syncs. Shared mode
+  // holds the header (append) lock for the whole batch. Navigation is
+  // refused inside a batch. AbandonAppendBatch (also on any failure, and at
+  // Close) cuts the file back to where it was.
+  Status BeginAppendBatch();
+  Status EndAppendBatch();
+  void AbandonAppendBatch();
+  bool in_append_batch() const { return batch_ != nullptr; }
 
   // --- locks (always granted in exclusive mode)
   Status LockRecord(uint32_t recno);  // Busy when another user holds it
@@ -140,28 +182,63 @@ class Table {
 
   // --- copies
   // Writes the non-deleted records, in record order, to a new table with the
-  // same fields and no index.
+  // same fields and no index: built beside dest_path (any case), synced and
+  // renamed over it.
   Status CopyTo(const std::string& dest_path);
   // Appends every non-deleted record of another table file, fields matched
   // by name (case-insensitive); fields missing on either side are skipped.
+  // One append batch: all the records or none.
   Status AppendFrom(const std::string& source_path);
 
  private:
+  struct Batch;
+
   Table(FileSystem& fs, std::string path, std::unique_ptr<File> file, bool shared);
   const FieldDef& Field(std::string_view name) const;
   Status ReadHeaderCount();
-  Status WriteHeader();
-  Status ReadRecord(uint32_t recno);
+  Status WriteHeader();  // the date and the record count
+  Status WriteFlags();   // byte 28: the structural index flag
+  // Reads a record into the buffer; exclusive tables read ahead in
+  // direction (+1 or -1) through read_ahead_.
+  Status ReadRecord(uint32_t recno, int direction = 1);
+  void ForgetReadAhead() { ahead_count_ = 0; }
   void SetEof();
   Status FlushRecord();
+  // Writes one record and moves its keys in the attached index, marking
+  // the index before the table is touched and writing it after.
+  Status WriteRecordAndKeys(uint32_t recno, const std::string& before, const std::string& after);
+  Status BeginIndexWrite();
+  // Ends a change of the index begun by BeginIndexWrite: abandoned when st
+  // failed, written otherwise (durable: synced, see IndexFile::EndWrite).
+  Status EndIndexWrite(Status st, bool durable);
+  Status BeginIndexRead();
+  void EndIndexRead();
+  // Rebuilds an attached index whose keys may not match the records.
+  Status RepairIndex();
   bool Visible() const;  // not deleted and accepted by the filter
-  bool InScope(const std::string& key) const;
-  Tag* OrderTag();
+  bool InScope(std::string_view key) const;
+  const Tag* OrderTag() const;
   // Record-order and index-order stepping to the next visible record.
   Status SkipRecordOrder(int direction);
   Status SkipIndexOrder(int direction);
-  Status SettleIndex(std::set<CdxKey>::const_iterator it, int direction);
-  Status BuildTagKeys(const Tag& tag, std::set<CdxKey>* keys);
+  // From a key found in direction, on to the first visible record in scope.
+  Status SettleIndex(bool found, CdxKey key, int direction);
+  Status FindKey(std::string_view probe, uint32_t recno, CdxPages::Bound bound, CdxKey* key, bool* found);
+  // Every tag's keys from the records, in index order.
+  Status BuildKeys(const std::vector<Tag>& tags, std::vector<CdxKeyRun>* keys);
+  // The .cdx beside the table (any case); "" when there is none.
+  Status ExistingIndexPath(std::string* path);
+  // Puts the change mark on the structural index, attached or not, before
+  // the records change under it.
+  Status MarkIndexChanging();
+  // Writes a new table file beside this one holding the header and the
+  // records for which keep() is true, syncs it, renames it over this file
+  // and goes on with it. REQUIRES exclusive.
+  Status Rewrite(const std::function<bool(const char* record)>& keep);
+  // Shared: frees bytes past the last counted record, left by a copy of the
+  // program that stopped inside an append. Needs the header lock (or exclusive use).
+  Status CutTail();
+  Status FlushBatchRecord();
   uint64_t RecordOffset(uint32_t recno) const {
     return header_.header_length + uint64_t{recno - 1} * header_.record_length;
   }
@@ -170,8 +247,14 @@ class Table {
   std::string path_;
   std::unique_ptr<File> file_;
   bool shared_;
+  bool synced_ = true;
   DbfHeader header_;
-  std::unordered_map<std::string, int> field_index_;
+  // Upper-case field name -> position; looked up with a string_view.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> field_index_;
   std::unique_ptr<IndexFile> index_;
   int order_ = 0;
   std::optional<std::string> scope_low_, scope_high_;
@@ -184,6 +267,11 @@ class Table {
   bool dirty_ = false;          // record_ differs from stored_
   bool header_dirty_ = false;   // count or date to write
   std::set<uint32_t> locks_;
+  std::unique_ptr<Batch> batch_;
+
+  // Read-ahead of an exclusive table: records ahead_first_ .. + ahead_count_.
+  std::string read_ahead_;
+  uint32_t ahead_first_ = 0, ahead_count_ = 0;
 };
 
 }  // namespace vadrel::xbase

@@ -151,5 +151,31 @@ TEST_F(CliStoreTest, ReindexPrintsItsStatus) {
   EXPECT_EQ("NUMERO,LINF,LSUP,CUOTA,PORC\n2,0.01,,,\n1,5952.85,,,\n", Dump("Con_Tab"));
 }
 
+// A damaged index is rebuilt by the start every command makes (reindex
+// included); a damaged table stops every command, naming the file and what
+// is wrong with it rather than blaming another user.
+TEST_F(CliStoreTest, DamagedFilesAreRebuiltOrNamed) {
+  std::string out;
+  WriteFileBytes(dir_.File("rows.csv"), "Numero,LInf\n2,0.01\n1,5952.85\n");
+  ASSERT_EQ(0, Cli("import Con_Tab rows.csv", &out)) << out;
+  std::string cdx = testing::ReadFileBytes(dir_.File("datos/Con_Tab.cdx"));
+  const size_t at = cdx.find("strZero(Numero,3)");
+  ASSERT_NE(std::string::npos, at);
+  cdx.replace(at, 17, "strZero(Numero 3)");
+  WriteFileBytes(dir_.File("datos/Con_Tab.cdx"), cdx);
+  ASSERT_EQ(0, Cli("reindex", &out)) << out;
+  EXPECT_EQ("Proceso efectuado\n", out);
+  EXPECT_EQ("NUMERO,LINF,LSUP,CUOTA,PORC\n2,0.01,,,\n1,5952.85,,,\n", Dump("Con_Tab"));
+
+  std::string dbf = testing::ReadFileBytes(dir_.File("datos/Con_Tab.dbf"));
+  dbf[8] = static_cast<char>(dbf[8] + 1);  // the header one byte longer than its fields
+  WriteFileBytes(dir_.File("datos/Con_Tab.dbf"), dbf);
+  for (const char* command : {"dump Con_Tab", "reindex", "init"}) {
+    EXPECT_EQ(1, Cli(command, &out)) << command;
+    EXPECT_NE(std::string::npos, out.find("Con_Tab.dbf: the header is")) << command << ": " << out;
+    EXPECT_EQ(std::string::npos, out.find("exclusiva")) << command << ": " << out;
+  }
+}
+
 }  // namespace
 }  // namespace vadrel

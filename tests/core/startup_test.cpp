@@ -13,6 +13,7 @@
 #include "app/messages/error_messages.h"
 #include "app/tables/open_tables.h"
 #include "app/tables/reindex.h"
+#include "sale_fixture.h"
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "app/startup/startup.h"
@@ -323,6 +324,67 @@ TEST_F(StartupTest, MissingOrDamagedIndexIsRebuiltOnOpen) {
   ASSERT_TRUE(rows.GoTop().ok());
   EXPECT_EQ(3, rows.GetNumber("Numero"));
   EXPECT_EQ(std::vector<std::string>{"ANIO"}, program->tables.Get("TIndices")->TagNames());
+}
+
+// The text of an index file with one tag header's expression pool changed.
+std::string WithKeyText(std::string cdx, const std::string& from, const std::string& to) {
+  const size_t at = cdx.find(from + std::string(1, '\0'));
+  EXPECT_NE(std::string::npos, at) << from;
+  if (at != std::string::npos) cdx.replace(at, from.size(), to);
+  return cdx;
+}
+
+TEST_F(StartupTest, IndexWithDamagedOrForeignTagsIsRebuiltFromTheCatalogue) {
+  Start(ui_)->tables.CloseAll();
+  AppendRow(Data("Con_Tab.dbf"), "Numero", 7);
+  AppendRow(Data("Con_Tab.dbf"), "Numero", 3);
+  const std::string con_tab = vadrel::testing::ReadFileBytes(Data("Con_Tab.cdx"));
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  // Texts of the same length, so the header fields still agree with them.
+  const Case cases[] = {
+      {"a damaged key expression", WithKeyText(con_tab, "strZero(Numero,3)", "strZero(Numero 3)")},
+      {"an unknown field", WithKeyText(con_tab, "strZero(Numero,3)", "strZero(Nomero,3)")},
+      {"keys of another length", WithKeyText(con_tab, "strZero(Numero,3)", "strZero(Numero,2)")},
+      {"another key than the catalogue's", WithKeyText(con_tab, "strZero(Numero,3)", "Str(Numero,3)    ")},
+      {"the change mark", con_tab.substr(0, 24) + "CHNG" + con_tab.substr(28)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vadrel::testing::WriteFileBytes(Data("Con_Tab.cdx"), c.bytes);
+    ui_.events.clear();
+    auto program = Start(ui_);
+    ASSERT_EQ(1u, ui_.events.size());  // the progress meter, no box
+    Table& rows = *program->tables.Get("Con_Tab");
+    ASSERT_TRUE(rows.GoTop().ok());
+    EXPECT_EQ(3, rows.GetNumber("Numero"));
+    program->tables.CloseAll();
+    EXPECT_EQ("TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n2\t003\n1\t007\nCOUNT 2\n",
+              Oracle("cdx_keys.pl", Data("Con_Tab.cdx"), {"TAG", "KEY", "FOR", "1\t", "2\t", "COUNT"}));
+  }
+}
+
+TEST_F(StartupTest, DamagedTableIsNamedInTheBox) {
+  {
+    auto program = Start(ui_);
+    ASSERT_TRUE(vadrel::testing::PutFlatIndices(*program).ok());
+  }
+  std::string bytes = vadrel::testing::ReadFileBytes(Data("Tindices.dbf"));
+  const unsigned header = static_cast<uint8_t>(bytes[8]) + 256u * static_cast<uint8_t>(bytes[9]);
+  const unsigned fields = (header - 33) / 32;
+  const unsigned longer = header + 5 * 32;  // room for five more descriptors
+  bytes[8] = static_cast<char>(longer & 0xFF);
+  bytes[9] = static_cast<char>(longer >> 8);
+  vadrel::testing::WriteFileBytes(Data("Tindices.dbf"), bytes);
+  ui_.events.clear();
+  Start(ui_, false);
+  ASSERT_EQ(2u, ui_.events.size());
+  EXPECT_EQ("stop", ui_.events[1].kind);
+  EXPECT_NE(std::string::npos, ui_.events[1].text.find("Tindices.dbf: the header says " + std::to_string(fields + 5) +
+                                                       " fields but holds " + std::to_string(fields)))
+      << ui_.events[1].text;
 }
 
 class ConsoleDisplay : public ReindexDisplay {

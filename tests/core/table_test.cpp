@@ -360,6 +360,9 @@ TEST(TableErrorTest, DamagedFilesGiveCorruptionNamingTheFile) {
       {"field width zero", 32 + 16, 0},
       {"version byte", 0, 0x99},
       {"unknown field type", 32 + 11, 'Q'},
+      // 4 fields: 32 + 4 * 32 + 1 = 161 bytes; one more would shift every field.
+      {"header one byte longer than its fields", 8, 162},
+      {"header one byte shorter than its fields", 8, 160},
   };
   for (const Case& c : cases) {
     std::string bad = good;
@@ -375,6 +378,54 @@ TEST(TableErrorTest, DamagedFilesGiveCorruptionNamingTheFile) {
     EXPECT_TRUE(st.IsCorruption() || st.IsNotSupported()) << c.what << ": " << st.ToString();
     EXPECT_NE(std::string::npos, st.message().find("Tablas.dbf")) << c.what << ": " << st.ToString();
     EXPECT_EQ(bad, ReadFileBytes(path)) << c.what << ": the file was written";
+  }
+}
+
+TEST(TableErrorTest, HeaderLengthMustMatchTheFields) {
+  TempDir dir;
+  std::string path = dir.File("TIndices.dbf");
+  std::vector<FieldDef> fields = {{"Anio", 'N', 4, 0}};
+  for (int m = 1; m <= 13; ++m) fields.push_back({"M" + std::to_string(m), 'N', 10, 4});
+  ASSERT_TRUE(Table::Create(Fs(), path, fields).ok());
+  {
+    auto t = OpenOrDie(path);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(t->Append().ok());
+  }
+  const std::string good = ReadFileBytes(path);
+  ASSERT_EQ(32u + 14 * 32 + 1, static_cast<uint8_t>(good[8]) + 256u * static_cast<uint8_t>(good[9]));
+
+  struct Case {
+    const char* what;
+    int header_length;
+    int byte_after_terminator;  // -1: leave the first record's flag there
+    const char* reason;         // empty when the table must open
+  };
+  const Case cases[] = {
+      {"room for 36 fields", 32 + 36 * 32 + 1, -1, "TIndices.dbf: the header says 36 fields but holds 14"},
+      {"one byte longer, record data after the terminator", 32 + 14 * 32 + 2, -1,
+       "TIndices.dbf: the header is 482 bytes long but its 14 fields end at byte 481"},
+      {"one byte longer, 0x00 after the terminator", 32 + 14 * 32 + 2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bad = good;
+    bad[8] = static_cast<char>(c.header_length & 0xFF);
+    bad[9] = static_cast<char>(c.header_length >> 8);
+    if (c.byte_after_terminator >= 0) {
+      // The Clipper-family form: 0x0D 0x00, then the records one byte later.
+      bad.insert(32 + 14 * 32 + 1, 1, static_cast<char>(c.byte_after_terminator));
+    }
+    vadrel::testing::WriteFileBytes(path, bad);
+    std::unique_ptr<Table> t;
+    Status st = Table::Open(Fs(), path, ShareMode::kShared, &t);
+    if (*c.reason == '\0') {
+      EXPECT_TRUE(st.ok()) << c.what << ": " << st.ToString();
+      if (st.ok()) {
+        EXPECT_EQ(10u, t->RecCount()) << c.what;
+      }
+    } else {
+      EXPECT_TRUE(st.IsCorruption()) << c.what << ": " << st.ToString();
+      EXPECT_EQ(std::string(c.reason), st.message().substr(st.message().find("TIndices.dbf"))) << c.what;
+    }
   }
 }
 
