@@ -57,6 +57,34 @@ std::ostream& operator<<(std::ostream& os, const Acquirer& a) {
             << ", EImporTa " << a.tax << ", FPagoPro " << a.payment << "}";
 }
 
+// The rows of a DBF file as Perl's XBase reads it: one "ROW deleted|field|..." a line.
+std::vector<std::string> OracleRows(const std::string& dbf) {
+  std::string listing;
+  const std::string cmd = "perl " + vadrel::testing::ShellQuote(std::string(VADREL_ORACLE_DIR) + "/dbf_rows.pl") +
+                          " " + vadrel::testing::ShellQuote(dbf);
+  EXPECT_EQ(0, vadrel::testing::RunCommand(cmd, &listing)) << cmd << "\n" << listing;
+  std::vector<std::string> rows;
+  size_t start = 0;
+  for (size_t end = listing.find('\n'); end != std::string::npos; end = listing.find('\n', start)) {
+    const std::string line = listing.substr(start, end - start);
+    if (line.rfind("ROW ", 0) == 0) rows.push_back(line);
+    start = end + 1;
+  }
+  return rows;
+}
+
+// The fields of one row of that listing, after "ROW deleted".
+std::vector<std::string> RowFields(const std::string& row) {
+  std::vector<std::string> fields;
+  size_t start = row.find('|') + 1;
+  for (size_t bar = row.find('|', start); bar != std::string::npos; bar = row.find('|', start)) {
+    fields.push_back(row.substr(start, bar - start));
+    start = bar + 1;
+  }
+  fields.push_back(row.substr(start));
+  return fields;
+}
+
 class AcquisitionTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
@@ -377,6 +405,21 @@ TEST_F(AcquisitionTest, EveryCaseSavedAndReopened) {
     for (const char* name : {"CALC1.MED", "CALC1AE.dbf", "CALC1AA.dbf"}) {
       EXPECT_TRUE(std::filesystem::exists(dir_.File(name))) << name;
     }
+    // The side tables as an independent reader sees them. AuxAdqA's fields:
+    // Nombre, RFC, Curp, Domi, AProp (4), ..., Avaluo (last). Each part of
+    // the appraisal: 1,000,000.50 x 0.333333 = 333,333.1666665 -> 333,333.17.
+    const std::vector<std::string> acquirer_rows = OracleRows(dir_.File("CALC1AA.dbf"));
+    ASSERT_EQ(3u, acquirer_rows.size());
+    for (const std::string& row : acquirer_rows) {
+      const std::vector<std::string> f = RowFields(row);
+      ASSERT_EQ(21u, f.size()) << row;
+      EXPECT_EQ("33.3333", f[4]) << row;
+      EXPECT_EQ("333333.17", f.back()) << row;
+    }
+    const std::vector<std::string> seller_rows = OracleRows(dir_.File("CALC1AE.dbf"));
+    ASSERT_EQ(2u, seller_rows.size());
+    // Nombre, RFC, Curp, Domi, and AProp, never written for a seller: blank.
+    EXPECT_EQ("ROW 0|VENDEDOR UNO|VEUN700101AAA|||", seller_rows[0]);
     case_.reset();
     // Something else on the tables before reopening.
     ASSERT_TRUE(ResetAcquirers(*program_, 1, false).ok());
