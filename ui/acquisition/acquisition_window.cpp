@@ -77,9 +77,12 @@ MaskedField* CountRow(QVBoxLayout* layout, const QString& label, store::ValueSto
   field->SetValidation([](double count) { return count >= 0; });
   field->Bind(values, name);
   field->SetLabel(label.chopped(1));
+  // As wide as its picture needs, the rest of the row left empty.
+  field->setSizePolicy(QSizePolicy::Fixed, field->sizePolicy().verticalPolicy());
   caption->setBuddy(field);
   row->addWidget(caption);
   row->addWidget(field);
+  row->addStretch();
   layout->addLayout(row);
   return field;
 }
