@@ -44,6 +44,14 @@ Status WriteResults(Table& t, AcquisitionBase base, const std::vector<AcquirerRe
   return t.Commit();
 }
 
+// A refused calculation: AuxAdqA back on its first row and the reason in a
+// stop box (with the failure to go back, if that failed too).
+bool Refuse(Program& program, Table& acquirers, const std::string& reason) {
+  const Status top = acquirers.GoTop();
+  program.ui.Stop(top.ok() ? reason : reason + "; " + top.message());
+  return false;
+}
+
 bool Calculate(Program& program, const char* code) {
   const AcquisitionCaseDescription* description = FindAcquisitionCase(code);
   return description != nullptr && CalculateAcquisition(program, *description);
@@ -62,11 +70,7 @@ bool CalculateAcquisition(Program& program, const AcquisitionCaseDescription& de
   input.appraisal = v.GetNumber(names::WM_NAVALUO);
   input.consideration = description.asks_consideration() ? v.GetNumber(names::WM_NCONTRA) : 0;
   Status st = ReadShares(*acquirers, &input.shares);
-  if (!st.ok()) {
-    acquirers->GoTop();
-    program.ui.Stop("El calculo no puede efectuarse: " + st.message());
-    return false;
-  }
+  if (!st.ok()) return Refuse(program, *acquirers, "El calculo no puede efectuarse: " + st.message());
   const std::vector<AcquirerResult> results = TaxOfAcquirers(description.base, description.rate, input);
 
   // The sheet of these results, checked before a row changes.
@@ -85,11 +89,7 @@ bool CalculateAcquisition(Program& program, const AcquisitionCaseDescription& de
   sheet.page_header = AcquisitionPageHeader(program);
   sheet.lines = AcquisitionSheetLines(description, on_sheet);
   st = CheckAcquisitionSheet(sheet);
-  if (!st.ok()) {
-    acquirers->GoTop();
-    program.ui.Stop(st.message());
-    return false;
-  }
+  if (!st.ok()) return Refuse(program, *acquirers, st.message());
 
   st = WriteResults(*acquirers, description.base, results);
   const Status top = acquirers->GoTop();
