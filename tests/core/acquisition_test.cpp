@@ -3,7 +3,8 @@
 // acquirers, half-cent ties, the sheets line by line, the party lists,
 // saving and reopening every case, and the two notice files (blank names
 // skipped, Windows-1252 text, whole or not at all). Every expected figure
-// is worked out by hand in the comment beside it.
+// is worked out by hand in the comment beside it. Saves are three new files
+// or the three old ones when any write, sync or rename fails.
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,54 @@ TEST_F(AcquisitionTest, ASaleFileOpensNoAcquisitionScreen) {
   std::string code;
   EXPECT_EQ(AcquisitionRun::kUnknownCase, CalculateSavedAcquisition(*program_, dir_.File("VENTA.MED"), &code));
   EXPECT_EQ("SoloTerrenoSin", code);
+}
+
+TEST_F(AcquisitionTest, ASaveIsThreeNewFilesOrTheThreeOldOnes) {
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(fs::create_directory(dir_.File("out")));
+  const std::vector<std::string> names = {"CASO.MED", "CASOAA.dbf", "CASOAE.dbf"};
+  auto bytes = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_.File("out"))) {
+      files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+    }
+    return files;
+  };
+  // The old save, and the new one made apart, give the bytes of each.
+  Open("Art189", 100, 1000, {{"VIEJO", 100}});
+  ASSERT_TRUE(CalculateArt189(*program_));
+  ui_.files = {dir_.File("out/caso")};
+  ASSERT_TRUE(case_->Save());
+  const std::map<std::string, std::string> old_files = bytes();
+  ASSERT_EQ(3u, old_files.size());
+  Open("Art189", 200, 5000, {{"NUEVO", 60}, {"OTRO", 40}});
+  Fill("AuxVenA", {{"VENDEDOR NUEVO"}});
+  ASSERT_TRUE(CalculateArt189(*program_));
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 200) << "never succeeded";
+    for (const auto& [name, content] : old_files) WriteFileBytes(dir_.File("out/" + name), content);
+    ui_.events.clear();
+    ui_.files = {dir_.File("out/caso")};
+    fs_.FailAt(n);
+    const bool saved = case_->Save();
+    const bool failed = fs_.failed();
+    const std::string step = fs_.failed_step();
+    fs_.FailAt(0);
+    const std::map<std::string, std::string> now = bytes();
+    if (!failed) {
+      EXPECT_TRUE(saved);
+      EXPECT_GT(n, 6);  // several steps were made to fail
+      ASSERT_EQ(3u, now.size());
+      for (const std::string& name : names) EXPECT_NE(old_files.at(name), now.at(name)) << name;
+      return;
+    }
+    SCOPED_TRACE("step " + std::to_string(n) + ": " + step);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(old_files, now);  // no temporary left beside them either
+    ASSERT_FALSE(ui_.events.empty());
+    EXPECT_EQ("stop", ui_.events.back().kind);
+    EXPECT_NE(std::string::npos, ui_.events.back().text.find("injected failure")) << ui_.events.back().text;
+  }
 }
 
 // The notice files of Declaranot.
