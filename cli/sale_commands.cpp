@@ -1,7 +1,9 @@
 // The driver's sale commands: "calc" runs a saved sale calculation again and
 // prints its sheet (and, with --values, the values it left); "declaranot"
 // also writes the two declaration files; "exencion" runs the home exemption
-// check of a saved case as leaving "Valor de la UDI al dia:" does.
+// check of a saved case as leaving "Valor de la UDI al dia:" does. A saved
+// acquisition (".MED") runs the same way through the acquisition cases, and
+// its "declaranot" writes the two acquisition notice files.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "core/base/round.h"
 #include "core/base/text.h"
 #include "cli/cli.h"
+#include "app/acquisition/acquisition_calc.h"
+#include "app/acquisition/notice_files.h"
 #include "app/sale/declaration_files.h"
 #include "app/sale/house_exemption.h"
 #include "app/sale/sale_cases.h"
@@ -37,6 +41,29 @@ int RunSaved(Context& ctx, const std::string& file, const std::function<bool(app
     case app::SavedRun::kRefused:
       return kExitRefused;
     case app::SavedRun::kUnknownCase:
+      *ctx.err << "the calculation of case \"" << code << "\" is not available\n";
+      return kExitUsage;
+  }
+  return kExitRefused;
+}
+
+// A saved acquisition is named by its extension (in any case).
+bool IsAcquisitionFile(const std::string& file) {
+  const std::string upper = ToUpperAscii(file);
+  return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MED") == 0;
+}
+
+// Runs the saved acquisition; then (when given) inside the open case.
+int RunSavedAcquisition(Context& ctx, const std::string& file, const std::function<bool(app::Program&)>& then) {
+  StartedProgram run(ctx);
+  if (!run.started()) return kExitRefused;
+  std::string code;
+  switch (app::CalculateSavedAcquisition(run.program(), ctx.Resolve(file), &code, then)) {
+    case app::AcquisitionRun::kDone:
+      return kExitOk;
+    case app::AcquisitionRun::kRefused:
+      return kExitRefused;
+    case app::AcquisitionRun::kUnknownCase:
       *ctx.err << "the calculation of case \"" << code << "\" is not available\n";
       return kExitUsage;
   }
@@ -78,8 +105,9 @@ int Calc(Context& ctx, const std::vector<std::string>& args) {
     *ctx.err << "usage: vadrel-cli calc [--values] FILE.MEC\n";
     return kExitUsage;
   }
-  if (!with_values) return RunSaved(ctx, file, nullptr);
-  return RunSaved(ctx, file, [&ctx](app::Program& program) {
+  const auto run = IsAcquisitionFile(file) ? RunSavedAcquisition : RunSaved;
+  if (!with_values) return run(ctx, file, nullptr);
+  return run(ctx, file, [&ctx](app::Program& program) {
     *ctx.out << '\n';
     PrintValues(ctx, program.values);
     return true;
@@ -88,6 +116,18 @@ int Calc(Context& ctx, const std::vector<std::string>& args) {
 
 int Declaranot(Context& ctx, const std::vector<std::string>& args) {
   const std::string prefix = ctx.Resolve(args[1]);
+  if (IsAcquisitionFile(args[0])) {
+    return RunSavedAcquisition(ctx, args[0], [&](app::Program& program) {
+      std::string shown;
+      const Status st = app::WriteAcquisitionNoticeFiles(program, prefix, &shown);
+      if (!st.ok()) {
+        *ctx.err << st.message() << "\n";
+        return false;
+      }
+      program.ui.Info("Los archivo se generaron en: " + shown);
+      return true;
+    });
+  }
   return RunSaved(ctx, args[0], [&](app::Program& program) {
     std::string shown;
     const Status st = app::WriteDeclarationFiles(program, prefix, &shown);

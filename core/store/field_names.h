@@ -9,6 +9,7 @@ inline constexpr char A[] = "A";
 inline constexpr char A154B[] = "A154B";
 inline constexpr char Anio[] = "Anio";
 inline constexpr char AProp[] = "AProp";
+inline constexpr char Avaluo[] = "Avaluo";
 inline constexpr char B[] = "B";
 inline constexpr char BGanGrav[] = "BGanGrav";
 inline constexpr char C[] = "C";
@@ -16,9 +17,11 @@ inline constexpr char CAnios[] = "CAnios";
 inline constexpr char Cociente[] = "Cociente";
 inline constexpr char ContraPre[] = "ContraPre";
 inline constexpr char Cuota[] = "Cuota";
+inline constexpr char Curp[] = "Curp";
 inline constexpr char DedAct[] = "DedAct";
 inline constexpr char DGanAcum[] = "DGanAcum";
 inline constexpr char DirTrabajo[] = "DirTrabajo";
+inline constexpr char Domi[] = "Domi";
 inline constexpr char EImporTa[] = "EImporTa";
 inline constexpr char EntFed[] = "EntFed";
 inline constexpr char Factor[] = "Factor";
@@ -34,6 +37,7 @@ inline constexpr char NomEmpresa[] = "NomEmpresa";
 inline constexpr char Numero[] = "Numero";
 inline constexpr char POrc[] = "POrc";
 inline constexpr char Rengs[] = "Rengs";
+inline constexpr char RFC[] = "RFC";
 inline constexpr char UrlActua[] = "UrlActua";
 inline constexpr char Vigencia[] = "Vigencia";
 inline constexpr char Zona[] = "Zona";
@@ -44,6 +48,7 @@ inline constexpr const char* kAllFieldNames[] = {
     A154B,
     Anio,
     AProp,
+    Avaluo,
     B,
     BGanGrav,
     C,
@@ -51,9 +56,11 @@ inline constexpr const char* kAllFieldNames[] = {
     Cociente,
     ContraPre,
     Cuota,
+    Curp,
     DedAct,
     DGanAcum,
     DirTrabajo,
+    Domi,
     EImporTa,
     EntFed,
     Factor,
@@ -69,6 +76,7 @@ inline constexpr const char* kAllFieldNames[] = {
     Numero,
     POrc,
     Rengs,
+    RFC,
     UrlActua,
     Vigencia,
     Zona,

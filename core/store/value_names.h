@@ -66,6 +66,7 @@ inline constexpr char WM_DENASUP[] = "WM_DENASUP";
 inline constexpr char WM_DFCOMPR[] = "WM_DFCOMPR";
 inline constexpr char WM_DFCOMPRATERR[] = "WM_DFCOMPRATERR";
 inline constexpr char WM_DFDEC[] = "WM_DFDEC";
+inline constexpr char WM_DFECHA[] = "WM_DFECHA";
 inline constexpr char WM_DFECPAG[] = "WM_DFECPAG";
 inline constexpr char WM_DFVENTA[] = "WM_DFVENTA";
 inline constexpr char WM_DTFCOMP[] = "WM_DTFCOMP";
@@ -78,6 +79,8 @@ inline constexpr char WM_LPORCIG[] = "WM_LPORCIG";
 inline constexpr char WM_LPORCIGUALES[] = "WM_LPORCIGUALES";
 inline constexpr char WM_NACOSTO[] = "WM_NACOSTO";
 inline constexpr char WM_NACOSTOCOMPRATERR[] = "WM_NACOSTOCOMPRATERR";
+inline constexpr char WM_NADQGRA[] = "WM_NADQGRA";
+inline constexpr char WM_NADQGRABADOS[] = "WM_NADQGRABADOS";
 inline constexpr char WM_NADQSUP[] = "WM_NADQSUP";
 inline constexpr char WM_NADQUI[] = "WM_NADQUI";
 inline constexpr char WM_NANIOST[] = "WM_NANIOST";
@@ -88,6 +91,7 @@ inline constexpr char WM_NANIOS_1526[] = "WM_NANIOS_1526";
 inline constexpr char WM_NAUTILI[] = "WM_NAUTILI";
 inline constexpr char WM_NAUTILIDADANIO[] = "WM_NAUTILIDADANIO";
 inline constexpr char WM_NAUTILIDADANIOTERR[] = "WM_NAUTILIDADANIOTERR";
+inline constexpr char WM_NAVALUO[] = "WM_NAVALUO";
 inline constexpr char WM_NCACCOS[] = "WM_NCACCOS";
 inline constexpr char WM_NCACCOSTOCOMPRA[] = "WM_NCACCOSTOCOMPRA";
 inline constexpr char WM_NCACOST[] = "WM_NCACOST";
@@ -122,6 +126,7 @@ inline constexpr char WM_NCMEJOR[] = "WM_NCMEJOR";
 inline constexpr char WM_NCMEJORFACTORCONST_1530[] = "WM_NCMEJORFACTORCONST_1530";
 inline constexpr char WM_NCOMP[] = "WM_NCOMP";
 inline constexpr char WM_NCONSUP[] = "WM_NCONSUP";
+inline constexpr char WM_NCONTRA[] = "WM_NCONTRA";
 inline constexpr char WM_NCOSTOC[] = "WM_NCOSTOC";
 inline constexpr char WM_NCOSTOCOMPRATERR_1533[] = "WM_NCOSTOCOMPRATERR_1533";
 inline constexpr char WM_NCOSTOCOMPRA_1532[] = "WM_NCOSTOCOMPRA_1532";
@@ -193,6 +198,7 @@ inline constexpr char WM_NUTILIDAD_1560[] = "WM_NUTILIDAD_1560";
 inline constexpr char WM_NUTILTE[] = "WM_NUTILTE";
 inline constexpr char WM_NUTILTERRENO[] = "WM_NUTILTERRENO";
 inline constexpr char WM_NVALUDI[] = "WM_NVALUDI";
+inline constexpr char WM_NVEN[] = "WM_NVEN";
 inline constexpr char WM_NVENEXE[] = "WM_NVENEXE";
 inline constexpr char WM_NVENEXENTOS[] = "WM_NVENEXENTOS";
 inline constexpr char WM_NVENGRA[] = "WM_NVENGRA";
@@ -309,6 +315,7 @@ inline constexpr const char* kAllValueNames[] = {
     WM_DFCOMPR,
     WM_DFCOMPRATERR,
     WM_DFDEC,
+    WM_DFECHA,
     WM_DFECPAG,
     WM_DFVENTA,
     WM_DTFCOMP,
@@ -321,6 +328,8 @@ inline constexpr const char* kAllValueNames[] = {
     WM_LPORCIGUALES,
     WM_NACOSTO,
     WM_NACOSTOCOMPRATERR,
+    WM_NADQGRA,
+    WM_NADQGRABADOS,
     WM_NADQSUP,
     WM_NADQUI,
     WM_NANIOST,
@@ -331,6 +340,7 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NAUTILI,
     WM_NAUTILIDADANIO,
     WM_NAUTILIDADANIOTERR,
+    WM_NAVALUO,
     WM_NCACCOS,
     WM_NCACCOSTOCOMPRA,
     WM_NCACOST,
@@ -365,6 +375,7 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NCMEJORFACTORCONST_1530,
     WM_NCOMP,
     WM_NCONSUP,
+    WM_NCONTRA,
     WM_NCOSTOC,
     WM_NCOSTOCOMPRATERR_1533,
     WM_NCOSTOCOMPRA_1532,
@@ -436,6 +447,7 @@ inline constexpr const char* kAllValueNames[] = {
     WM_NUTILTE,
     WM_NUTILTERRENO,
     WM_NVALUDI,
+    WM_NVEN,
     WM_NVENEXE,
     WM_NVENEXENTOS,
     WM_NVENGRA,

@@ -1,13 +1,14 @@
 // The name constants against what they name: every field and alias
 // constant is in the table catalogue, spelled as stored; every value
-// constant is a value that the program, a sale case, a fee screen or a
-// calculation declares, or the stem of such values.
+// constant is a value that the program, a sale or acquisition case, a fee
+// screen or a calculation declares, or the stem of such values.
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "app/acquisition/acquisition_case.h"
 #include "app/program/program.h"
 #include "app/fees/ags_fees.h"
 #include "app/fees/edomex_duties.h"
@@ -68,6 +69,13 @@ TEST(NamesTest, EveryValueConstantIsDeclaredByTheProgram) {
       declared.insert(cut);
     }
     for (app::DeductionFamily family : sale_case.families) app::DeclareDeductionValues(program, family);
+  }
+  for (const app::AcquisitionCaseDescription& acquisition : app::AcquisitionCaseTable()) {
+    for (const auto& [name, value] : app::AcquisitionValues(acquisition.code)) declared.insert(name);
+  }
+  for (const auto& [full, cut] : app::AcquisitionCutPairs()) {
+    declared.insert(full);
+    declared.insert(cut);
   }
   for (const std::string& name : program.values.Names()) declared.insert(name);
   for (const char* name : app::kArt154Values) declared.insert(name);

@@ -90,9 +90,16 @@ class TestMainWindow : public QObject {
       QToolButton* together = window_->ribbon()->button(combined);
       QVERIFY(together != nullptr && together->isEnabled());
     }
+    // the six acquisition cases are built
+    for (const char* acquisition :
+         {"Donacion", "Adquisicion por Prescripcion", "Construcciones o Mejoras a beneficio del Propietario",
+          "Art. 153 de la ley del ISR", "Art. 189 de la ley del ISR", "Art. 190 de la ley del ISR"}) {
+      QToolButton* button = window_->ribbon()->button(acquisition);
+      QVERIFY2(button != nullptr && button->isEnabled(), acquisition);
+    }
     // a button whose command is not built yet stays disabled
-    QToolButton* donation = window_->ribbon()->button("Donacion");
-    QVERIFY(donation != nullptr && !donation->isEnabled());
+    QToolButton* update = window_->ribbon()->button("Actualizacion de tablas por internet");
+    QVERIFY(update != nullptr && !update->isEnabled());
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

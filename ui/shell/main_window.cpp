@@ -14,6 +14,7 @@
 
 #include "core/base/file_system.h"
 #include "core/base/picture.h"
+#include "ui/acquisition/acquisition_commands.h"
 #include "ui/sale/sale_commands.h"
 #include "ui/fees/fee_commands.h"
 #include "ui/interaction/qt_ui.h"
@@ -87,6 +88,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddTariffCommands(commands, program_, this);
   AddTaxCommands(commands, program_, this);
   AddSaleCommands(commands, program_, this);
+  AddAcquisitionCommands(commands, program_, this);
   AddFeeCommands(commands, program_, this);
   return commands;
 }
