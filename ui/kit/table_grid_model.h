@@ -52,7 +52,7 @@ struct GridColumn {
   // Texts: what is wrong with a value as typed, or "" when nothing is. A
   // cell with a problem is marked and explains it in its tool tip; the
   // value is kept as typed, never refused.
-  std::function<std::string(const std::string& utf8)> check;
+  std::function<std::string(const std::string& utf8)> check = nullptr;
 };
 
 // The table is not owned and must outlive the model. Reading never leaves
