@@ -35,5 +35,14 @@ dpkg-deb -x "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/vadrel.desktop" || fail=1
 zcat "$work/usr/share/man/man1/vadrel-cli.1.gz" | grep -q "load-reference" || { echo "man page without load-reference"; fail=1; }
 "$work/usr/bin/vadrel-cli" --version | grep -q "^vadrel-cli " || { echo "--version"; fail=1; }
+dpkg-deb -f "$deb" Depends | grep -q "qt6-qpa-plugins" || { echo "no platform plugin in Depends"; fail=1; }
+# Installed, the window keeps each user's program folder in the XDG data
+# folder, created on first start.
+if [ "$with_ui" = ON ]; then
+  mkdir -p "$work/home"
+  HOME="$work/home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen VADREL_SCREENSHOTS="$work/shots" \
+    "$work/usr/bin/vadrel" > "$work/run.log" 2>&1 || { cat "$work/run.log"; fail=1; }
+  [ -f "$work/home/.local/share/vadrel/datos/Tablas.dbf" ] || { echo "no program folder under ~/.local/share/vadrel"; fail=1; }
+fi
 dpkg-deb -f "$deb" Package Version Depends
 exit $fail
