@@ -90,7 +90,7 @@ std::string Context::Resolve(const std::string& path) const {
 static std::vector<Command> AllCommands() {
   std::vector<Command> all;
   for (const auto* family : {&TableCommands(), &StoreCommands(), &ValueCommands(), &TaxCommands(), &LatePaymentCommands(), &SaleCommands(),
-                              &FeeCommands()}) {
+                              &FeeCommands(), &ReferenceCommands()}) {
     for (const Command& c : *family) all.push_back(c);
   }
   return all;
@@ -119,6 +119,10 @@ static int Main(int argc, char** argv) {
     const std::string& opt = args[i];
     if (opt == "--help") {
       Usage(std::cout);
+      return kExitOk;
+    }
+    if (opt == "--version") {
+      std::cout << "vadrel-cli " << VADREL_VERSION << "\n";
       return kExitOk;
     }
     if (opt == "--yes" || opt == "--no") {

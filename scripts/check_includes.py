@@ -17,7 +17,7 @@ LAYER_RANK = {"core": 0, "app": 1, "ui": 2, "cli": 2}
 # Folders of each layer from the bottom up.
 FOLDER_ORDER = {
     "core": ["base", "xbase", "store"],
-    "app": ["program", "messages", "tables", "saved", "reference", "tax", "acquisition",
+    "app": ["program", "messages", "tables", "saved", "reference", "tax", "parties", "acquisition",
             "sale", "fees", "forms", "update", "startup"],
     "ui": ["forms", "kit", "preview", "interaction", "reference", "tax", "fees",
            "acquisition", "sale", "update", "shell", "."],

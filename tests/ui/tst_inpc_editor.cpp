@@ -2,6 +2,7 @@
 // over a program started in a temporary folder: layout of each kind, the
 // starting record, Enter-only storing, "Agregar", and the work area kept.
 
+#include <QFile>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "xlsx_cells.h"
 #include "core/base/date.h"
 #include "core/base/picture.h"
 #include "fit_check.h"
@@ -26,6 +28,7 @@
 #include "app/startup/startup.h"
 #include "core/xbase/table.h"
 
+using vadrel::testing::AnswerFileDialog;
 using vadrel::testing::WhenModal;
 
 namespace vadrel::ui {
@@ -176,6 +179,25 @@ class TestIndexEditor : public QObject {
       }
       e->acceptButton()->click();
     });
+  }
+
+  // "A Excel" writes the rows the grid shows, in year order, with the
+  // headers; the figures are numbers.
+  void excelExportWritesTheGrid() {
+    const QString path = dir_->filePath("inpc.xlsx");
+    RunEditor(Command(Kind::kIndices), [&](IndexEditor* e) {
+      QCOMPARE(e->excelButton()->toolTip(), QString("Exporta la tabla a Excel"));
+      QVERIFY(e->excelButton()->hasBitmap());
+      AnswerFileDialog(path);
+      e->excelButton()->click();
+      e->acceptButton()->click();
+    });
+    QVERIFY(QFile::exists(path));
+    const QStringList cells = vadrel::testing::XlsxCells(path);
+    for (const char* cell : {"A1 Año", "B1 Enero", "M1 Diciembre", "A2 2010", "A3 2011", "B3 103.551", "A4 2012",
+                             "B4 100"}) {
+      QVERIFY2(cells.contains(cell), qPrintable(cells.join(" | ")));
+    }
   }
 
   // An index of 5.5956590 in every month of a year: every month column of

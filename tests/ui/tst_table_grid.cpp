@@ -17,6 +17,7 @@
 #include "core/base/file_system.h"
 #include "core/base/picture.h"
 #include "fit_check.h"
+#include "ui/kit/party_key_columns.h"
 #include "ui/kit/table_grid.h"
 #include "core/xbase/table.h"
 
@@ -152,6 +153,7 @@ class TableGridTest : public QObject {
   void indexColumnsShowEveryFigureWhole_data();
   void indexColumnsShowEveryFigureWhole();
   void partyColumnsShowEveryTextWholeOnOneLine();
+  void badPartyKeysAreMarkedNotRefused();
 };
 
 void TableGridTest::showsRowsInTableOrderWithPictures_data() {
@@ -646,4 +648,55 @@ void TableGridTest::partyColumnsShowEveryTextWholeOnOneLine() {
 }
 
 QTEST_MAIN(TableGridTest)
+// The RFC and CURP columns of a party grid: a key with a wrong check digit
+// is marked pale red with the reason in its tool tip; a good or blank one is
+// not; a bad key typed in is stored as typed and marked at once.
+void TableGridTest::badPartyKeysAreMarkedNotRefused() {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("AuxAdq.dbf")).toStdString();
+  FileSystem& fs = *FileSystem::Default();
+  QVERIFY(Table::Create(fs, path, {{"RFC", 'C', 20, 0}, {"Curp", 'C', 30, 0}}).ok());
+  std::unique_ptr<Table> t;
+  QVERIFY(Table::Open(fs, path, ShareMode::kShared, &t).ok());
+  const std::pair<const char*, const char*> rows[] = {
+      {"GODE561231GR8", "HEGG560427MVZRRL04"},  // both check digits right
+      {"GODE561231GR9", "HEGG560427MVZRRL05"},  // both wrong
+      {"", ""},
+  };
+  for (const auto& [rfc, curp] : rows) {
+    QVERIFY(t->Append().ok());
+    QVERIFY(t->PutString("RFC", rfc).ok());
+    QVERIFY(t->PutString("Curp", curp).ok());
+  }
+  QVERIFY(t->Commit().ok());
+  GridWindow w;
+  w.grid->SetTable(t.get(), {RfcColumn(), CurpColumn()});
+  QVERIFY(w.Open());
+  const QColor pale_red(255, 205, 205);
+  auto marked = [&](int row, int column) {
+    return w.grid->model()->data(w.Index(row, column), Qt::BackgroundRole).value<QBrush>().color() == pale_red;
+  };
+  auto tip = [&](int row, int column) {
+    return w.grid->model()->data(w.Index(row, column), Qt::ToolTipRole).toString();
+  };
+  for (int row : {0, 2}) {
+    for (int column : {0, 1}) {
+      QVERIFY(!marked(row, column));
+      QVERIFY(tip(row, column).isEmpty());
+    }
+  }
+  QVERIFY(marked(1, 0));
+  QCOMPARE(tip(1, 0), QStringLiteral("El digito verificador del RFC deberia ser 8"));
+  QVERIFY(marked(1, 1));
+  QCOMPARE(tip(1, 1), QStringLiteral("El digito verificador de la CURP deberia ser 4"));
+
+  w.grid->setCurrentIndex(w.Index(2, 0));
+  Type(QStringLiteral("GODE561331GR8"));
+  QTest::keyClick(w.Editor(), Qt::Key_Return);
+  QVERIFY(t->GoTo(3).ok());
+  QCOMPARE(Q(t->GetString("RFC")), QStringLiteral("GODE561331GR8"));
+  QVERIFY(marked(2, 0));
+  QCOMPARE(tip(2, 0), QStringLiteral("La fecha del RFC (aammdd) no es valida"));
+}
+
 #include "tst_table_grid.moc"

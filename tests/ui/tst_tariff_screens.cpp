@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "xlsx_cells.h"
 #include "core/base/picture.h"
 #include "app/messages/error_messages.h"
 #include "fit_check.h"
@@ -391,22 +392,7 @@ class TestTariffScreens : public QObject {
     });
     list.button("A Excel")->click();
     QVERIFY(QFile::exists(path));
-    // Reads the sheet's cells with nothing but the zip and regex modules.
-    const QString reader = QStringLiteral(
-        "import sys, zipfile, re\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "names = z.namelist()\n"
-        "strings = z.read('xl/sharedStrings.xml').decode() if 'xl/sharedStrings.xml' in names else ''\n"
-        "shared = re.findall(r'<t[^>]*>([^<]*)</t>', strings)\n"
-        "sheet = z.read('xl/worksheets/sheet1.xml').decode()\n"
-        "for attrs, value in re.findall(r'<c ([^>]*)><v>([^<]*)</v>', sheet):\n"
-        "    ref = re.search(r'r=.([A-Z]+[0-9]+)', attrs).group(1)\n"
-        "    print(ref, shared[int(value)] if re.search(r't=.s.', attrs) else value)\n");
-    QProcess python;
-    python.start("python3", {"-c", reader, path});
-    QVERIFY(python.waitForFinished(20000));
-    QCOMPARE(python.exitCode(), 0);
-    QStringList cells = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList cells = vadrel::testing::XlsxCells(path);
     QCOMPARE(cells, (QStringList{"A1 #", "B1 Nombre", "A2 7", "B2 Siete", "A3 12", "B3 Doce", "A4 30",
                                  "B4 Treinta"}));
     list.button("Salir")->click();

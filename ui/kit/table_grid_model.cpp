@@ -202,6 +202,12 @@ int TableGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+std::string TableGridModel::CellProblem(int row, int column) const {
+  const GridColumn& c = columns_[static_cast<size_t>(column)];
+  if (!c.check || types_[static_cast<size_t>(column)] != 'C') return "";
+  return c.check(rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)].text.toStdString());
+}
+
 QVariant TableGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
     return QVariant();
@@ -228,7 +234,13 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return static_cast<int>(columns_[static_cast<size_t>(column)].alignment);
+    case Qt::ToolTipRole: {
+      const std::string problem = CellProblem(row, column);
+      if (problem.empty()) return QVariant();
+      return QString::fromStdString(problem);
+    }
     case Qt::BackgroundRole: {
+      if (!CellProblem(row, column).empty()) return QBrush(kProblemColor);
       const QColor& color = (row + 1) % 2 == 0 ? even_ : odd_;
       if (color.isValid()) return QBrush(color);
       return QVariant();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct GridColumn {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   // After an Enter-store in this column; kDefault follows the grid.
   GridMove move = GridMove::kDefault;
+  // Texts: what is wrong with a value as typed, or "" when nothing is. A
+  // cell with a problem is marked and explains it in its tool tip; the
+  // value is kept as typed, never refused.
+  std::function<std::string(const std::string& utf8)> check = nullptr;
 };
 
 // The table is not owned and must outlive the model. Reading never leaves
@@ -125,6 +130,10 @@ class TableGridModel : public QAbstractTableModel {
   // Reads the current record's cells.
   void ReadCells(Row* row) const;
   QString CellText(int row, int column) const;
+  // What the column's check finds wrong with a text cell ("" when nothing).
+  std::string CellProblem(int row, int column) const;
+  // The background of a cell with a problem: a pale red.
+  static inline const QColor kProblemColor{255, 205, 205};
 
   xbase::Table* table_;
   std::vector<GridColumn> columns_;

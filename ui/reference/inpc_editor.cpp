@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/kit/bitmap_button.h"
+#include "ui/kit/xlsx_export.h"
 #include "ui/kit/folder_pages.h"
 #include "ui/kit/table_grid.h"
 #include "core/store/catalog.h"
@@ -80,6 +81,13 @@ IndexEditor::IndexEditor(app::Program& program, Kind kind, QWidget* parent)
   form_->add->SetBitmap(folder, "Agregar.BMP");
   connect(form_->accept, &QToolButton::clicked, this, &QDialog::accept);
   connect(form_->add, &QToolButton::clicked, this, &IndexEditor::Add);
+  form_->excel->SetCaption("A Excel");
+  form_->excel->SetBitmap(folder, "AExcel.BMP");
+  const std::string sheet = layout.caption;
+  connect(form_->excel, &QToolButton::clicked, this, [this, sheet] {
+    if (page_->grid->gridModel() != nullptr) ExportGridToExcel(program_, *page_->grid->gridModel(), sheet);
+  });
+  OfferExcelExport(page_->grid, program, sheet);
 
   program.tables.Select(aliases::TIndices);
   xbase::Table* table = program.tables.Get(aliases::TIndices);
@@ -97,6 +105,7 @@ TableGrid* IndexEditor::grid() const { return page_->grid; }
 FolderPages* IndexEditor::folder() const { return form_->folder; }
 BitmapButton* IndexEditor::acceptButton() const { return form_->accept; }
 BitmapButton* IndexEditor::addButton() const { return form_->add; }
+BitmapButton* IndexEditor::excelButton() const { return form_->excel; }
 
 void IndexEditor::done(int result) {
   GradientDialog::done(result);

@@ -49,6 +49,7 @@ class IndexEditor : public GradientDialog {
   FolderPages* folder() const;
   BitmapButton* acceptButton() const;
   BitmapButton* addButton() const;
+  BitmapButton* excelButton() const;
 
   void done(int result) override;
 

@@ -14,7 +14,7 @@
 #include "ui/kit/table_grid.h"
 #include "app/tables/open_tables.h"
 #include "ui/reference/tariff_editor.h"
-#include "ui/reference/xlsx_export.h"
+#include "ui/kit/xlsx_export.h"
 #include "ui_TABLAS_BUSCA.h"
 #include "core/xbase/table.h"
 
@@ -125,16 +125,7 @@ void TariffListDialog::Print() {
 }
 
 void TariffListDialog::ExportToExcel() {
-  FileChoice choice;
-  choice.purpose = FileChoice::Purpose::kSave;
-  choice.filter = "Libro de Excel | *.xlsx |";
-  choice.title = "A Excel";
-  choice.folder = program_.working_folder;
-  std::string path = program_.ui.ChooseFile(choice);
-  if (path.empty()) return;
-  if (!QString::fromStdString(path).endsWith(".xlsx", Qt::CaseInsensitive)) path += ".xlsx";
-  Status st = ExportGridXlsx(*grid()->gridModel(), path, family_.list_caption);
-  if (!st.ok()) program_.ui.Stop("No se pudo escribir el archivo " + path);
+  ExportGridToExcel(program_, *grid()->gridModel(), family_.list_caption);
 }
 
 void TariffListDialog::OrderByNumber() {

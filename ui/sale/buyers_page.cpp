@@ -11,6 +11,8 @@
 #include "app/sale/sale_case.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
+#include "ui/kit/party_key_columns.h"
+#include "ui/kit/xlsx_export.h"
 #include "ui/kit/table_grid.h"
 #include "core/store/value_names.h"
 #include "core/store/alias_names.h"
@@ -24,8 +26,8 @@ std::vector<GridColumn> BuyerColumns() {
       {"#", GridColumn::kPosition, "999", "", 25, false, Qt::AlignRight | Qt::AlignVCenter},
       {"Nombre", "Nombre", "", "", 200, true},
       {"Domicilio", "Domi", "", "", 175, true},
-      {"RFC", "RFC", "", "", 82, true},
-      {"CURP", "Curp", "", "", 150, true},
+      RfcColumn(),
+      CurpColumn(),
   };
 }
 
@@ -41,6 +43,7 @@ BuyersPage::BuyersPage(app::Program& program, std::string saved_name, QWidget* p
   connect(form_->buyerCount, &MaskedField::edited, this, &BuyersPage::CountTyped);
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxAdq), BuyerColumns());
+  OfferExcelExport(form_->grid, program_, "Adquirientes");
 
   SetUpPrevious(form_->previous);
   SetUpNext(form_->next);

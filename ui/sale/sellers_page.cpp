@@ -11,6 +11,8 @@
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/masked_field.h"
+#include "ui/kit/party_key_columns.h"
+#include "ui/kit/xlsx_export.h"
 #include "ui/kit/table_grid.h"
 #include "core/store/value_names.h"
 #include "core/store/alias_names.h"
@@ -27,8 +29,8 @@ std::vector<GridColumn> SellerColumns() {
       {"Prop.", "AProp", "999.9999%", "999.9999", 82, true, kRight, GridMove::kDown},
       {"Nombre", "Nombre", "", "", 150, true},
       {"Domicilio", "Domi", "", "", 150, true},
-      {"RFC", "RFC", "", "", 82, true},
-      {"CURP", "Curp", "", "", 150, true},
+      RfcColumn(),
+      CurpColumn(),
   };
 }
 
@@ -59,6 +61,7 @@ SellersPage::SellersPage(app::Program& program, QWidget* parent)
   connect(form_->vatRate, &MaskedField::confirmed, this, &SellersPage::VatLeft);
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxVen), SellerColumns());
+  OfferExcelExport(form_->grid, program_, "Vendedores");
 
   SetUpPrevious(form_->previous);
   SetUpButton(form_->calculate, "Calcular", "Calculadora.BMP");

@@ -4,9 +4,12 @@
 #include "ui/shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -25,6 +28,7 @@
 #include "core/store/program_values.h"
 #include "ui/reference/inpc_commands.h"
 #include "app/reference/latest_data.h"
+#include "app/reference/shipped_reference.h"
 #include "ui/reference/tariff_commands.h"
 #include "app/startup/startup.h"
 #include "core/store/value_names.h"
@@ -145,13 +149,30 @@ bool SaveScreenshots(MainWindow& window, const QString& folder) {
   return ok;
 }
 
+// The program folder: installed from a package (the programs in a "bin"
+// folder beside "share/vadrel"), each user's own under the XDG data folder,
+// created on first start; otherwise the folder the program is started in.
+QString ProgramFolder() {
+  const QDir bin(QCoreApplication::applicationDirPath());
+  if (bin.dirName() == "bin" && QFileInfo(bin.filePath("../share/vadrel")).isDir()) {
+    const QString folder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("vadrel");
+    QDir().mkpath(folder);
+    return folder;
+  }
+  return QDir::currentPath();
+}
+
 int RunProgram(QApplication& app) {
   InstallSpanish(app);
-  QString folder = QDir::currentPath();
+  QString folder = ProgramFolder();
   EnsureBitmaps(folder);
   QtUi ui(nullptr);
   app::Program program(*FileSystem::Default(), ui);
   if (!app::StartProgram(program, folder.toStdString())) return 1;
+  // A new office is offered the reference data built into the program; the
+  // captions below then show the loaded months.
+  if (qEnvironmentVariable("VADREL_SCREENSHOTS").isEmpty()) app::OfferShippedReference(program);
   LatestData latest{Q(app::FindLatestInpc(program)), Q(app::FindLatestSurchargeRate(program)),
                     Q(app::FindLatestTariffTable(program)), Q(app::FindLatestAdjustmentTable(program))};
   int status = 0;

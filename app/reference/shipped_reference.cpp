@@ -1,0 +1,410 @@
+// Reading the built-in reference files and loading them into the tables,
+// all of it or none.
+
+#include "app/reference/shipped_reference.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "app/reference/shipped_data.h"
+#include "app/reference/table_undo.h"
+#include "core/base/text.h"
+#include "core/store/alias_names.h"
+#include "core/store/catalog.h"
+#include "core/store/field_names.h"
+#include "core/xbase/table.h"
+
+namespace vadrel::app {
+namespace {
+
+// The lines of a text, each with its number (from 1); blank lines skipped.
+std::vector<std::pair<int, std::string_view>> Lines(std::string_view text) {
+  std::vector<std::pair<int, std::string_view>> lines;
+  int number = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(number, line);
+  }
+  return lines;
+}
+
+std::vector<std::string_view> Cells(std::string_view line) {
+  std::vector<std::string_view> cells;
+  while (true) {
+    size_t comma = line.find(',');
+    cells.push_back(line.substr(0, comma));
+    if (comma == std::string_view::npos) return cells;
+    line = line.substr(comma + 1);
+  }
+}
+
+bool ParseInt(std::string_view text, int* value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseNumber(std::string_view text, double* value) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value, std::chars_format::fixed);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
+}
+
+Status Refuse(std::string_view name, int line, const std::string& what) {
+  return Status::Corruption(std::string(name) + ": line " + std::to_string(line) + ": " + what);
+}
+
+std::string YearKey(int year) {
+  char key[8];
+  std::snprintf(key, sizeof key, "%04d", year);
+  return key;
+}
+
+// Stored with the field's decimals: two figures that store alike are alike.
+bool SameStored(double a, double b, int decimals) {
+  return std::llround(a * std::pow(10.0, decimals)) == std::llround(b * std::pow(10.0, decimals));
+}
+
+// The months of one table field family, put into TIndices.
+struct MonthFamily {
+  const std::vector<ShippedMonth>* months;
+  std::string (*field)(int month);
+  int* added;
+  int* replaced;
+  int* kept;
+};
+
+class Loader {
+ public:
+  Loader(Program& program, bool replace, ReferenceLoad* report)
+      : program_(program), replace_(replace), report_(*report) {}
+
+  Status Run(const ShippedReference& data) {
+    indices_ = program_.tables.Get(aliases::TIndices);
+    headers_ = program_.tables.Get(aliases::Tablas);
+    rows_ = program_.tables.Get(aliases::Con_Tab);
+    if (indices_ == nullptr || headers_ == nullptr || rows_ == nullptr) {
+      return Status::NotFound("las tablas TIndices, Tablas y Con_Tab deben estar abiertas");
+    }
+    undo_indices_ = std::make_unique<TableUndo>(*indices_);
+    undo_headers_ = std::make_unique<TableUndo>(*headers_);
+    undo_rows_ = std::make_unique<TableUndo>(*rows_);
+    const int orders[] = {indices_->order(), headers_->order(), rows_->order()};
+    Status st = Load(data);
+    // The tables go back to the orders they had, on their first record.
+    xbase::Table* tables[] = {indices_, headers_, rows_};
+    for (int i = 0; i < 3; ++i) {
+      Status placed = tables[i]->SetOrder(orders[i]);
+      if (placed.ok()) placed = tables[i]->GoTop();
+      if (st.ok()) st = placed;
+    }
+    return st;
+  }
+
+ private:
+  Status Load(const ShippedReference& data) {
+    Status st = LoadMonths(data);
+    for (size_t i = 0; st.ok() && i < data.tariffs.size(); ++i) st = LoadTariff(data.tariffs[i]);
+    for (xbase::Table* t : {indices_, headers_, rows_}) {
+      if (st.ok()) st = t->Commit();
+      if (st.ok()) st = t->UnlockAll();
+    }
+    if (st.ok()) return st;
+    report_ = ReferenceLoad();
+    std::string also;
+    for (TableUndo* undo : {undo_rows_.get(), undo_headers_.get(), undo_indices_.get()}) {
+      Status undone = undo->Undo();
+      if (!undone.ok()) also += "; " + undone.message();
+    }
+    for (xbase::Table* t : {indices_, headers_, rows_}) static_cast<void>(t->UnlockAll());
+    if (also.empty()) return st;
+    return Status::IOError(st.message() + "; las tablas pudieron quedar a medio cambiar" + also);
+  }
+
+  Status LoadMonths(const ShippedReference& data) {
+    std::map<int, int> years;  // every year either family names
+    for (const auto* list : {&data.inpc, &data.rates}) {
+      for (const ShippedMonth& m : *list) years[m.year] = 0;
+    }
+    const MonthFamily families[] = {
+        {&data.inpc, store::InpcField, &report_.inpc_added, &report_.inpc_replaced, &report_.inpc_kept},
+        {&data.rates, store::RateField, &report_.rates_added, &report_.rates_replaced, &report_.rates_kept},
+    };
+    VADREL_RETURN_IF_ERROR(indices_->SetOrder(fields::Anio));
+    for (const auto& [year, unused] : years) {
+      bool found = false;
+      VADREL_RETURN_IF_ERROR(indices_->Seek(YearKey(year), false, &found));
+      if (found) {
+        VADREL_RETURN_IF_ERROR(indices_->LockRecord(indices_->RecNo()));
+        undo_indices_->KeepCurrent();
+      } else {
+        undo_indices_->BeforeAppend();
+        VADREL_RETURN_IF_ERROR(indices_->Append());
+        undo_indices_->Appended(indices_->RecNo());
+        VADREL_RETURN_IF_ERROR(indices_->PutNumber(fields::Anio, year));
+        for (int month = 1; month <= 12; ++month) {
+          VADREL_RETURN_IF_ERROR(indices_->PutNumber(store::InpcField(month), 0));
+          VADREL_RETURN_IF_ERROR(indices_->PutNumber(store::RateField(month), 0));
+        }
+      }
+      for (const MonthFamily& family : families) {
+        for (const ShippedMonth& m : *family.months) {
+          if (m.year != year) continue;
+          const std::string field = family.field(m.month);
+          const double now = indices_->GetNumber(field);
+          if (now != 0 && (!replace_ || SameStored(now, m.value, 7))) {
+            ++*family.kept;
+            continue;
+          }
+          VADREL_RETURN_IF_ERROR(indices_->PutNumber(field, m.value));
+          ++*(now == 0 ? family.added : family.replaced);
+        }
+      }
+      VADREL_RETURN_IF_ERROR(indices_->Commit());
+    }
+    return Status::Ok();
+  }
+
+  Status LoadTariff(const ShippedTariff& tariff) {
+    VADREL_RETURN_IF_ERROR(headers_->SetOrder(fields::Numero));
+    uint32_t same = 0;  // the last header with this Vigencia, as the tariff would pick it
+    int highest = 0;
+    VADREL_RETURN_IF_ERROR(headers_->GoTop());
+    while (!headers_->Eof()) {
+      if (headers_->GetDate(fields::Vigencia) == tariff.vigencia) same = headers_->RecNo();
+      highest = std::max(highest, static_cast<int>(headers_->GetNumber(fields::Numero)));
+      VADREL_RETURN_IF_ERROR(headers_->Skip(1));
+    }
+    bool alike = false;
+    if (same != 0 && replace_) VADREL_RETURN_IF_ERROR(SameTariff(same, tariff, &alike));
+    if (same != 0 && (!replace_ || alike)) {
+      ++report_.tariffs_kept;
+      return Status::Ok();
+    }
+    int number = 0;
+    if (same != 0) {
+      VADREL_RETURN_IF_ERROR(headers_->GoTo(same));
+      number = static_cast<int>(headers_->GetNumber(fields::Numero));
+      VADREL_RETURN_IF_ERROR(DeleteRowsOf(number));
+      VADREL_RETURN_IF_ERROR(headers_->GoTo(same));
+      VADREL_RETURN_IF_ERROR(headers_->LockRecord(same));
+      undo_headers_->KeepCurrent();
+      ++report_.tariffs_replaced;
+    } else {
+      if (highest >= 999) return Status::InvalidArgument("Tablas: no queda numero libre para otra tabla");
+      number = highest + 1;
+      undo_headers_->BeforeAppend();
+      VADREL_RETURN_IF_ERROR(headers_->Append());
+      undo_headers_->Appended(headers_->RecNo());
+      VADREL_RETURN_IF_ERROR(headers_->PutNumber(fields::Numero, number));
+      ++report_.tariffs_added;
+    }
+    VADREL_RETURN_IF_ERROR(headers_->PutString(fields::Nombre, tariff.nombre));
+    VADREL_RETURN_IF_ERROR(headers_->PutDate(fields::Vigencia, tariff.vigencia));
+    VADREL_RETURN_IF_ERROR(headers_->PutNumber(fields::Rengs, static_cast<double>(tariff.brackets.size())));
+    VADREL_RETURN_IF_ERROR(headers_->Commit());
+    for (const ShippedBracket& b : tariff.brackets) {
+      undo_rows_->BeforeAppend();
+      VADREL_RETURN_IF_ERROR(rows_->Append());
+      undo_rows_->Appended(rows_->RecNo());
+      VADREL_RETURN_IF_ERROR(rows_->PutNumber(fields::Numero, number));
+      VADREL_RETURN_IF_ERROR(rows_->PutNumber(fields::LInf, b.linf));
+      VADREL_RETURN_IF_ERROR(rows_->PutNumber(fields::LSup, b.lsup));
+      VADREL_RETURN_IF_ERROR(rows_->PutNumber(fields::Cuota, b.cuota));
+      VADREL_RETURN_IF_ERROR(rows_->PutNumber(fields::POrc, b.porc));
+      VADREL_RETURN_IF_ERROR(rows_->Commit());
+    }
+    return Status::Ok();
+  }
+
+  // Whether the header at recno and its rows already hold the tariff.
+  Status SameTariff(uint32_t recno, const ShippedTariff& tariff, bool* alike) {
+    *alike = false;
+    VADREL_RETURN_IF_ERROR(headers_->GoTo(recno));
+    const int number = static_cast<int>(headers_->GetNumber(fields::Numero));
+    if (headers_->GetString(fields::Nombre) != tariff.nombre ||
+        static_cast<size_t>(headers_->GetNumber(fields::Rengs)) != tariff.brackets.size()) {
+      return Status::Ok();
+    }
+    VADREL_RETURN_IF_ERROR(rows_->SetOrder(0));
+    size_t i = 0;
+    for (uint32_t r = 1; r <= rows_->RecCount(); ++r) {
+      VADREL_RETURN_IF_ERROR(rows_->GoTo(r));
+      if (rows_->Deleted() || static_cast<int>(rows_->GetNumber(fields::Numero)) != number) continue;
+      if (i == tariff.brackets.size()) return Status::Ok();
+      const ShippedBracket& b = tariff.brackets[i++];
+      if (!SameStored(rows_->GetNumber(fields::LInf), b.linf, 2) ||
+          !SameStored(rows_->GetNumber(fields::LSup), b.lsup, 2) ||
+          !SameStored(rows_->GetNumber(fields::Cuota), b.cuota, 2) ||
+          !SameStored(rows_->GetNumber(fields::POrc), b.porc, 2)) {
+        return Status::Ok();
+      }
+    }
+    *alike = i == tariff.brackets.size();
+    return Status::Ok();
+  }
+
+  // Deletes every row of a table number (kept for the undo).
+  Status DeleteRowsOf(int number) {
+    VADREL_RETURN_IF_ERROR(rows_->SetOrder(0));
+    for (uint32_t r = 1; r <= rows_->RecCount(); ++r) {
+      VADREL_RETURN_IF_ERROR(rows_->GoTo(r));
+      if (rows_->Deleted() || static_cast<int>(rows_->GetNumber(fields::Numero)) != number) continue;
+      VADREL_RETURN_IF_ERROR(rows_->LockRecord(r));
+      undo_rows_->KeepCurrent();
+      VADREL_RETURN_IF_ERROR(rows_->Delete());
+      VADREL_RETURN_IF_ERROR(rows_->Commit());
+    }
+    return Status::Ok();
+  }
+
+  Program& program_;
+  bool replace_;
+  ReferenceLoad& report_;
+  xbase::Table* indices_ = nullptr;
+  xbase::Table* headers_ = nullptr;
+  xbase::Table* rows_ = nullptr;
+  std::unique_ptr<TableUndo> undo_indices_, undo_headers_, undo_rows_;
+};
+
+}  // namespace
+
+Status ParseMonthlyCsv(std::string_view name, std::string_view text, std::vector<ShippedMonth>* out) {
+  out->clear();
+  std::set<std::pair<int, int>> seen;
+  bool header = true;
+  for (const auto& [number, line] : Lines(text)) {
+    if (header) {
+      header = false;
+      continue;
+    }
+    const std::vector<std::string_view> cells = Cells(line);
+    ShippedMonth m;
+    if (cells.size() != 3 || !ParseInt(cells[0], &m.year) || !ParseInt(cells[1], &m.month) ||
+        !ParseNumber(cells[2], &m.value)) {
+      return Refuse(name, number, "expected year,month,value");
+    }
+    if (m.year < 1900 || m.year > 2999 || m.month < 1 || m.month > 12) return Refuse(name, number, "no such month");
+    if (m.value <= 0) return Refuse(name, number, "the value must be above 0");
+    if (!seen.insert({m.year, m.month}).second) return Refuse(name, number, "the month is given twice");
+    out->push_back(m);
+  }
+  if (out->empty()) return Status::Corruption(std::string(name) + ": no data");
+  return Status::Ok();
+}
+
+Status ParseTariffCsv(std::string_view name, std::string_view text, std::vector<ShippedTariff>* out) {
+  out->clear();
+  bool header = true;
+  bool open_ended = false;  // the current table's last bracket has no upper limit
+  for (const auto& [number, line] : Lines(text)) {
+    if (header) {
+      header = false;
+      continue;
+    }
+    const std::vector<std::string_view> cells = Cells(line);
+    if (cells.size() != 7) return Refuse(name, number, "expected vigencia,nombre,renglon,linf,lsup,cuota,porc");
+    std::optional<Date> vigencia = Date::ParseDmy(cells[0]);
+    if (!vigencia || vigencia->IsEmpty()) return Refuse(name, number, "vigencia is not a date dd/mm/yyyy");
+    if (cells[1].empty() || cells[1].size() > 30) return Refuse(name, number, "nombre must be 1 to 30 characters");
+    if (out->empty() || out->back().vigencia != *vigencia) {
+      out->push_back(ShippedTariff{*vigencia, std::string(cells[1]), {}});
+      open_ended = false;
+    }
+    ShippedTariff& t = out->back();
+    int renglon = 0;
+    ShippedBracket b;
+    const bool no_top = cells[4].empty();
+    if (!ParseInt(cells[2], &renglon) || renglon != static_cast<int>(t.brackets.size()) + 1) {
+      return Refuse(name, number, "renglon must follow the previous one");
+    }
+    if (!ParseNumber(cells[3], &b.linf) || (!no_top && !ParseNumber(cells[4], &b.lsup)) ||
+        !ParseNumber(cells[5], &b.cuota) || !ParseNumber(cells[6], &b.porc)) {
+      return Refuse(name, number, "linf, lsup, cuota and porc must be numbers of 0 or more");
+    }
+    if (no_top) b.lsup = kOpenUpperLimit;
+    if (open_ended) return Refuse(name, number, "a bracket follows one without an upper limit");
+    if (b.lsup < b.linf || b.porc > 100 || (!t.brackets.empty() && b.linf <= t.brackets.back().lsup)) {
+      return Refuse(name, number, "the limits must rise and porc be at most 100");
+    }
+    open_ended = no_top;
+    t.brackets.push_back(b);
+  }
+  if (out->empty()) return Status::Corruption(std::string(name) + ": no data");
+  return Status::Ok();
+}
+
+Status ReadShippedReference(ShippedReference* out) {
+  VADREL_RETURN_IF_ERROR(ParseMonthlyCsv("inpc.csv", shipped::kInpcCsv, &out->inpc));
+  VADREL_RETURN_IF_ERROR(ParseMonthlyCsv("recargos.csv", shipped::kRatesCsv, &out->rates));
+  return ParseTariffCsv("tarifa154.csv", shipped::kTariffCsv, &out->tariffs);
+}
+
+std::vector<std::string> ReferenceLoad::Lines() const {
+  auto line = [](const char* what, int added, int replaced, int kept, const char* ending) {
+    const std::string e = ending;
+    return std::string(what) + ": " + std::to_string(added) + " agregad" + e + ", " + std::to_string(replaced) +
+           " reemplazad" + e + ", " + std::to_string(kept) + " conservad" + e;
+  };
+  return {line("INPC (meses)", inpc_added, inpc_replaced, inpc_kept, "os"),
+          line("Tasas de recargos (meses)", rates_added, rates_replaced, rates_kept, "os"),
+          line("Tablas Art. 154", tariffs_added, tariffs_replaced, tariffs_kept, "as")};
+}
+
+Status LoadReference(Program& program, const ShippedReference& data, bool replace, ReferenceLoad* report) {
+  *report = ReferenceLoad();
+  return Loader(program, replace, report).Run(data);
+}
+
+bool ReferenceTablesEmpty(Program& program) {
+  xbase::Table* headers = program.tables.Get(aliases::Tablas);
+  xbase::Table* indices = program.tables.Get(aliases::TIndices);
+  if (headers == nullptr || indices == nullptr) return false;
+  // Whatever cannot be read counts as not empty: nothing is offered then.
+  for (xbase::Table* t : {headers, indices}) {
+    const int order = t->order();
+    bool any = false;
+    Status st = t->SetOrder(0);
+    if (st.ok()) st = t->GoTop();
+    while (st.ok() && !t->Eof() && !any) {
+      if (t == headers) {
+        any = true;
+      } else {
+        for (int month = 1; month <= 12 && !any; ++month) any = t->GetNumber(store::InpcField(month)) != 0;
+      }
+      if (!any) st = t->Skip(1);
+    }
+    Status placed = t->SetOrder(order);
+    if (placed.ok()) placed = t->GoTop();
+    if (!st.ok() || !placed.ok() || any) return false;
+  }
+  return true;
+}
+
+bool OfferShippedReference(Program& program) {
+  if (!ReferenceTablesEmpty(program)) return true;
+  if (!program.ui.YesNo(kLoadReferenceQuestion)) return true;
+  ShippedReference data;
+  ReferenceLoad report;
+  Status st = ReadShippedReference(&data);
+  if (st.ok()) st = LoadReference(program, data, false, &report);
+  if (!st.ok()) {
+    program.ui.Stop("No se cargaron las tablas de referencia: " + st.message());
+    return false;
+  }
+  std::string text;
+  for (const std::string& line : report.Lines()) text += line + "\n";
+  program.ui.Info(text + "Tablas de referencia cargadas");
+  return true;
+}
+
+}  // namespace vadrel::app

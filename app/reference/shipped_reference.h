@@ -1,0 +1,87 @@
+// The reference data built into the program (data/reference: the INPC
+// series, the surcharge rates, the sale tariff) and its loading into an
+// office's tables, for a first day without typing one index.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/date.h"
+#include "core/base/status.h"
+#include "app/program/program.h"
+
+namespace vadrel::app {
+
+struct ShippedMonth {
+  int year = 0;
+  int month = 0;  // 1..12
+  double value = 0;
+};
+
+struct ShippedBracket {
+  double linf = 0, lsup = 0, cuota = 0, porc = 0;
+};
+
+struct ShippedTariff {
+  Date vigencia;
+  std::string nombre;
+  std::vector<ShippedBracket> brackets;  // in order; the last one open-ended
+};
+
+struct ShippedReference {
+  std::vector<ShippedMonth> inpc;
+  std::vector<ShippedMonth> rates;
+  std::vector<ShippedTariff> tariffs;
+};
+
+// The upper limit stored for a bracket without one: the tariff taxes any
+// amount above it with the last bracket anyway.
+inline constexpr double kOpenUpperLimit = 999999999999.99;
+
+// Reads "year,month,value" text (a header line first). A line that is not
+// two whole numbers and a finite number above 0, a month outside 1..12, a
+// year outside 1900..2999 or a month given twice is refused, naming `name`
+// and the line.
+Status ParseMonthlyCsv(std::string_view name, std::string_view text, std::vector<ShippedMonth>* out);
+// Reads "vigencia,nombre,renglon,linf,lsup,cuota,porc" text: consecutive
+// lines with one vigencia make one table, their brackets numbered from 1 in
+// order, limits rising; only the last bracket may have an empty lsup.
+Status ParseTariffCsv(std::string_view name, std::string_view text, std::vector<ShippedTariff>* out);
+
+// The data built into the program. A failure names the file and line (it
+// would be a fault of the build, but is refused all the same).
+Status ReadShippedReference(ShippedReference* out);
+
+// What a load did, for its report.
+struct ReferenceLoad {
+  int inpc_added = 0, inpc_replaced = 0, inpc_kept = 0;
+  int rates_added = 0, rates_replaced = 0, rates_kept = 0;
+  int tariffs_added = 0, tariffs_replaced = 0, tariffs_kept = 0;
+  // The lines the driver prints and the window shows.
+  std::vector<std::string> Lines() const;
+};
+
+// Loads the data into TIndices, Tablas and Con_Tab of the open set. A month
+// already holding a figure other than 0, and a tariff table with the same
+// Vigencia, stay as they are unless replace is set; then they take the
+// shipped figures (a tariff's rows are replaced whole, its number kept).
+// New tariff tables take the next free number. All or nothing: on any
+// failure every record changed is put back and the failure returned.
+Status LoadReference(Program& program, const ShippedReference& data, bool replace, ReferenceLoad* report);
+
+// True when TIndices holds no INPC figure and Tablas no table: a new
+// office, to which the window offers the shipped data.
+bool ReferenceTablesEmpty(Program& program);
+
+// The question the window asks at start when ReferenceTablesEmpty.
+inline constexpr const char* kLoadReferenceQuestion =
+    "Las tablas de referencia estan vacias. ¿Desea cargar las tablas incluidas con el programa?";
+
+// At start: when the reference tables are empty, asks the
+// question (no by default) and on yes loads the shipped data, telling the
+// result or the reason of a failure. Returns false only when the load
+// failed.
+bool OfferShippedReference(Program& program);
+
+}  // namespace vadrel::app

@@ -1,0 +1,325 @@
+// The reference data built into the program: what it holds, how bad text is
+// refused, and its load into empty and hand-edited tables, whole or not at
+// all; the driver's load-reference.
+
+#include "app/reference/shipped_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "faulty_fs.h"
+#include "scripted_ui.h"
+#include "test_util.h"
+#include "app/startup/startup.h"
+#include "app/tax/tariff154.h"
+#include "core/store/catalog.h"
+#include "core/xbase/table.h"
+
+namespace vadrel::app {
+namespace {
+
+using vadrel::testing::RunCommand;
+using vadrel::testing::ShellQuote;
+
+TEST(ShippedReferenceTest, BuiltInDataHoldsTheSeriesAndTheTariff) {
+  ShippedReference data;
+  ASSERT_TRUE(ReadShippedReference(&data).ok());
+  // 1969-01 .. 2012-12 without a gap: 44 years of 12 months.
+  ASSERT_EQ(528u, data.inpc.size());
+  EXPECT_EQ(1969, data.inpc.front().year);
+  EXPECT_EQ(1, data.inpc.front().month);
+  EXPECT_EQ(2012, data.inpc.back().year);
+  EXPECT_EQ(12, data.inpc.back().month);
+  EXPECT_DOUBLE_EQ(107.246, data.inpc.back().value);
+  EXPECT_DOUBLE_EQ(103.551, data.inpc[527 - 12].value);  // December 2011, as published
+  ASSERT_EQ(108u, data.rates.size());                    // 2004-01 .. 2012-12
+  for (const ShippedMonth& m : data.rates) EXPECT_DOUBLE_EQ(1.13, m.value) << m.year << "-" << m.month;
+  ASSERT_EQ(1u, data.tariffs.size());
+  const ShippedTariff& t = data.tariffs[0];
+  EXPECT_EQ(Date::FromYmd(2010, 1, 1), t.vigencia);
+  ASSERT_EQ(8u, t.brackets.size());
+  EXPECT_DOUBLE_EQ(50524.93, t.brackets[2].linf);
+  EXPECT_DOUBLE_EQ(88793.04, t.brackets[2].lsup);
+  EXPECT_DOUBLE_EQ(2966.76, t.brackets[2].cuota);
+  EXPECT_DOUBLE_EQ(10.88, t.brackets[2].porc);
+  EXPECT_DOUBLE_EQ(392841.97, t.brackets[7].linf);
+  EXPECT_DOUBLE_EQ(kOpenUpperLimit, t.brackets[7].lsup);
+  EXPECT_DOUBLE_EQ(30.00, t.brackets[7].porc);
+}
+
+TEST(ShippedReferenceTest, BadTextIsRefusedWithItsLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case monthly[] = {
+      {"year,month,value\n2011,12,103.551\n2011,13,1\n", "m.csv: line 3: no such month"},
+      {"year,month,value\n\n2011,12,103.551\n2011,12,103.6\n", "m.csv: line 4: the month is given twice"},
+      {"year,month,value\n2011,12,0\n", "m.csv: line 2: the value must be above 0"},
+      {"year,month,value\n2011,12,1e3\n", "m.csv: line 2: expected year,month,value"},
+      {"year,month,value\n2011,12,nan\n", "m.csv: line 2: expected year,month,value"},
+      {"year,month,value\n2011,12\n", "m.csv: line 2: expected year,month,value"},
+      {"year,month,value\n", "m.csv: no data"},
+  };
+  for (const Case& c : monthly) {
+    std::vector<ShippedMonth> out;
+    Status st = ParseMonthlyCsv("m.csv", c.text, &out);
+    EXPECT_EQ(c.message, st.message()) << c.text;
+  }
+  const std::string head = "vigencia,nombre,renglon,linf,lsup,cuota,porc\n";
+  const Case tariffs[] = {
+      {"01/01/2010,T,1,0.01,10,0,1\n01/01/2010,T,3,10.01,,1,2\n", "t.csv: line 3: renglon must follow the previous one"},
+      {"01/01/2010,T,1,0.01,,0,1\n01/01/2010,T,2,10.01,20,1,2\n",
+       "t.csv: line 3: a bracket follows one without an upper limit"},
+      {"01/01/2010,T,1,0.01,10,0,1\n01/01/2010,T,2,9.00,20,1,2\n",
+       "t.csv: line 3: the limits must rise and porc be at most 100"},
+      {"31/02/2010,T,1,0.01,10,0,1\n", "t.csv: line 2: vigencia is not a date dd/mm/yyyy"},
+      {"01/01/2010,,1,0.01,10,0,1\n", "t.csv: line 2: nombre must be 1 to 30 characters"},
+      {"01/01/2010,T,1,-1,10,0,1\n", "t.csv: line 2: linf, lsup, cuota and porc must be numbers of 0 or more"},
+  };
+  for (const Case& c : tariffs) {
+    std::vector<ShippedTariff> out;
+    Status st = ParseTariffCsv("t.csv", head + c.text, &out);
+    EXPECT_EQ(c.message, st.message()) << c.text;
+  }
+}
+
+class LoadReferenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartProgram(program_, dir_.path()));
+    ASSERT_TRUE(ReadShippedReference(&data_).ok());
+  }
+  xbase::Table& T(const char* alias) { return *program_.tables.Get(alias); }
+
+  // The visible records of a table, field by field as stored.
+  std::vector<std::string> Visible(const char* alias) {
+    xbase::Table& t = T(alias);
+    std::vector<std::string> rows;
+    for (uint32_t r = 1; r <= t.RecCount(); ++r) {
+      EXPECT_TRUE(t.GoTo(r).ok());
+      if (t.Deleted()) continue;
+      std::string row;
+      for (const xbase::FieldDef& f : t.fields()) row += t.GetRaw(f.name) + "|";
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::vector<std::string> AllVisible() {
+    std::vector<std::string> all;
+    for (const char* alias : {"TIndices", "Tablas", "Con_Tab"}) {
+      std::vector<std::string> rows = Visible(alias);
+      all.push_back(alias);
+      all.insert(all.end(), rows.begin(), rows.end());
+    }
+    return all;
+  }
+  double Month(int year, const std::string& field) {
+    xbase::Table& t = T("TIndices");
+    for (uint32_t r = 1; r <= t.RecCount(); ++r) {
+      EXPECT_TRUE(t.GoTo(r).ok());
+      if (!t.Deleted() && t.GetNumber("Anio") == year) return t.GetNumber(field);
+    }
+    ADD_FAILURE() << "no year " << year;
+    return -1;
+  }
+  // A hand-typed year and tariff table, as an office may already have.
+  void HandEdited() {
+    xbase::Table& y = T("TIndices");
+    ASSERT_TRUE(y.Append().ok());
+    ASSERT_TRUE(y.PutNumber("Anio", 2011).ok());
+    ASSERT_TRUE(y.PutNumber("Diciembre", 103.5).ok());
+    ASSERT_TRUE(y.UnlockAll().ok());
+    xbase::Table& h = T("Tablas");
+    ASSERT_TRUE(h.Append().ok());
+    ASSERT_TRUE(h.PutNumber("Numero", 5).ok());
+    ASSERT_TRUE(h.PutString("Nombre", "Mi tarifa").ok());
+    ASSERT_TRUE(h.PutDate("Vigencia", Date::FromYmd(2010, 1, 1)).ok());
+    ASSERT_TRUE(h.PutNumber("Rengs", 1).ok());
+    ASSERT_TRUE(h.UnlockAll().ok());
+    xbase::Table& r = T("Con_Tab");
+    ASSERT_TRUE(r.Append().ok());
+    ASSERT_TRUE(r.PutNumber("Numero", 5).ok());
+    ASSERT_TRUE(r.PutNumber("LInf", 0.01).ok());
+    ASSERT_TRUE(r.PutNumber("LSup", 999999.99).ok());
+    ASSERT_TRUE(r.PutNumber("POrc", 10).ok());
+    ASSERT_TRUE(r.UnlockAll().ok());
+  }
+
+  vadrel::testing::TempDir dir_;
+  vadrel::testing::ScriptedUi ui_;
+  Program program_{*FileSystem::Default(), ui_};
+  ShippedReference data_;
+};
+
+TEST_F(LoadReferenceTest, EmptyTablesGetEverythingAndTheTariffWorks) {
+  EXPECT_TRUE(ReferenceTablesEmpty(program_));
+  ReferenceLoad report;
+  ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
+  EXPECT_EQ(528, report.inpc_added);
+  EXPECT_EQ(108, report.rates_added);
+  EXPECT_EQ(1, report.tariffs_added);
+  EXPECT_EQ(std::vector<std::string>({"INPC (meses): 528 agregados, 0 reemplazados, 0 conservados",
+                                      "Tasas de recargos (meses): 108 agregados, 0 reemplazados, 0 conservados",
+                                      "Tablas Art. 154: 1 agregadas, 0 reemplazadas, 0 conservadas"}),
+            report.Lines());
+  EXPECT_FALSE(ReferenceTablesEmpty(program_));
+  EXPECT_EQ(44u, Visible("TIndices").size());
+  EXPECT_DOUBLE_EQ(103.551, Month(2011, "Diciembre"));
+  EXPECT_DOUBLE_EQ(0.0154341, Month(1969, "Enero"));  // 0.015434126 kept to the field's 7 decimals
+  EXPECT_DOUBLE_EQ(1.13, Month(2004, "EneInt"));
+  EXPECT_DOUBLE_EQ(0, Month(2003, "DicInt"));
+  EXPECT_EQ(1u, Visible("Tablas").size());
+  EXPECT_EQ(8u, Visible("Con_Tab").size());
+  // 100,000.00 on 15/06/2012 falls in the fourth bracket (88,793.05 to
+  // 103,218.00): excess 11,206.95 at 16 % = 1,793.112, rounded 1,793.11,
+  // plus the quota 7,130.88: 8,923.99.
+  EXPECT_DOUBLE_EQ(8923.99, ApplyArt154Tariff(program_, 100000.00, Date::FromYmd(2012, 6, 15)));
+  // Above the last lower limit: 500,000.00 - 392,841.97 = 107,158.03 at 30 %
+  // = 32,147.409, rounded 32,147.41, plus 73,703.40: 105,850.81.
+  EXPECT_DOUBLE_EQ(105850.81, ApplyArt154Tariff(program_, 500000.00, Date::FromYmd(2012, 6, 15)));
+
+  // A second load finds everything in place.
+  ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
+  EXPECT_EQ(0, report.inpc_added);
+  EXPECT_EQ(528, report.inpc_kept);
+  EXPECT_EQ(108, report.rates_kept);
+  EXPECT_EQ(1, report.tariffs_kept);
+  EXPECT_EQ(44u, Visible("TIndices").size());
+  EXPECT_EQ(8u, Visible("Con_Tab").size());
+}
+
+TEST_F(LoadReferenceTest, HandTypedFiguresStayUnlessReplaced) {
+  HandEdited();
+  EXPECT_FALSE(ReferenceTablesEmpty(program_));
+  ReferenceLoad report;
+  ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
+  EXPECT_EQ(527, report.inpc_added);
+  EXPECT_EQ(1, report.inpc_kept);
+  EXPECT_EQ(1, report.tariffs_kept);
+  EXPECT_EQ(0, report.tariffs_added);
+  EXPECT_DOUBLE_EQ(103.5, Month(2011, "Diciembre"));
+  EXPECT_DOUBLE_EQ(102.707, Month(2011, "Noviembre"));
+  EXPECT_EQ(44u, Visible("TIndices").size());  // 2011 not added twice
+  EXPECT_EQ(1u, Visible("Con_Tab").size());
+
+  ASSERT_TRUE(LoadReference(program_, data_, true, &report).ok());
+  EXPECT_EQ(1, report.inpc_replaced);
+  EXPECT_EQ(527, report.inpc_kept);
+  EXPECT_EQ(1, report.tariffs_replaced);
+  EXPECT_DOUBLE_EQ(103.551, Month(2011, "Diciembre"));
+  // The table keeps its number 5 and takes the shipped rows and name.
+  ASSERT_EQ(1u, Visible("Tablas").size());
+  ASSERT_EQ(8u, Visible("Con_Tab").size());
+  xbase::Table& h = T("Tablas");
+  ASSERT_TRUE(h.GoTop().ok());
+  EXPECT_EQ(5, h.GetNumber("Numero"));
+  EXPECT_EQ(8, h.GetNumber("Rengs"));
+  EXPECT_EQ("ISR ENAJENACION 2010-2012", h.GetString("Nombre"));
+  EXPECT_DOUBLE_EQ(8923.99, ApplyArt154Tariff(program_, 100000.00, Date::FromYmd(2012, 6, 15)));
+}
+
+// At start: empty tables get the question; no leaves them empty, yes loads
+// and tells what was loaded; tables with data get no question.
+TEST_F(LoadReferenceTest, OfferAtStartAsksOnlyWhenEmpty) {
+  using Event = vadrel::testing::ScriptedUi::Event;
+  ui_.events.clear();  // the start's own
+  ui_.yes_no = {false};
+  EXPECT_TRUE(OfferShippedReference(program_));
+  EXPECT_EQ(std::vector<Event>({{"ask", kLoadReferenceQuestion, ""}}), ui_.events);
+  EXPECT_TRUE(ReferenceTablesEmpty(program_));
+
+  ui_.events.clear();
+  ui_.yes_no = {true};
+  EXPECT_TRUE(OfferShippedReference(program_));
+  ASSERT_EQ(2u, ui_.events.size());
+  EXPECT_EQ("info", ui_.events[1].kind);
+  EXPECT_EQ(
+      "INPC (meses): 528 agregados, 0 reemplazados, 0 conservados\n"
+      "Tasas de recargos (meses): 108 agregados, 0 reemplazados, 0 conservados\n"
+      "Tablas Art. 154: 1 agregadas, 0 reemplazadas, 0 conservadas\n"
+      "Tablas de referencia cargadas",
+      ui_.events[1].text);
+  EXPECT_FALSE(ReferenceTablesEmpty(program_));
+
+  ui_.events.clear();
+  EXPECT_TRUE(OfferShippedReference(program_));
+  EXPECT_TRUE(ui_.events.empty());
+}
+
+// Every write, sync and rename of a load failed in turn: the tables hold
+// exactly what they held, and the failure is returned.
+TEST(LoadReferenceFaultTest, AFailedStepLeavesTheTablesAsTheyWere) {
+  vadrel::testing::TempDir dir;
+  vadrel::testing::ScriptedUi ui;
+  vadrel::testing::FaultyFs fs;
+  ShippedReference data;
+  ASSERT_TRUE(ReadShippedReference(&data).ok());
+  // A small load keeps the loop short: two years and the tariff.
+  data.inpc.resize(24);
+  data.rates = {{1969, 1, 1.13}, {1970, 12, 1.13}};
+  Program program{fs, ui};
+  ASSERT_TRUE(StartProgram(program, dir.path()));
+  auto snapshot = [&] {
+    std::vector<std::string> all;
+    for (const char* alias : {"TIndices", "Tablas", "Con_Tab"}) {
+      xbase::Table& t = *program.tables.Get(alias);
+      all.push_back(alias);
+      for (uint32_t r = 1; r <= t.RecCount(); ++r) {
+        EXPECT_TRUE(t.GoTo(r).ok());
+        if (t.Deleted()) continue;
+        std::string row;
+        for (const xbase::FieldDef& f : t.fields()) row += t.GetRaw(f.name) + "|";
+        all.push_back(row);
+      }
+    }
+    return all;
+  };
+  const std::vector<std::string> before = snapshot();
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 2000) << "the load never succeeded";
+    fs.FailAt(n);
+    ReferenceLoad report;
+    Status st = LoadReference(program, data, false, &report);
+    const bool failed = fs.failed();
+    const std::string step = fs.failed_step();
+    fs.FailAt(0);
+    if (!failed) {
+      ASSERT_TRUE(st.ok()) << st.message();
+      EXPECT_EQ(24, report.inpc_added);
+      break;
+    }
+    ASSERT_FALSE(st.ok()) << "step " << n << " (" << step << ") failed unnoticed";
+    EXPECT_EQ(before, snapshot()) << "after a failure at step " << n << " (" << step << ")";
+  }
+  EXPECT_EQ(before.size() + 2 + 1 + 8, snapshot().size());  // two years, a header and its 8 rows
+}
+
+TEST(LoadReferenceCliTest, PrintsWhatItAddedAndRefusesOtherArguments) {
+  vadrel::testing::TempDir dir;
+  auto cli = [&](const std::string& args, std::string* out) {
+    return RunCommand(ShellQuote(VADREL_CLI_PATH) + " --dir " + ShellQuote(dir.path()) + " " + args + " 2>&1", out);
+  };
+  std::string out;
+  ASSERT_EQ(0, cli("load-reference", &out)) << out;
+  EXPECT_EQ(
+      "INPC (meses): 528 agregados, 0 reemplazados, 0 conservados\n"
+      "Tasas de recargos (meses): 108 agregados, 0 reemplazados, 0 conservados\n"
+      "Tablas Art. 154: 1 agregadas, 0 reemplazadas, 0 conservadas\n",
+      out);
+  ASSERT_EQ(0, cli("isr154 100000.00 15/06/2012", &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("8923.99")) << out;
+  ASSERT_EQ(0, cli("load-reference --replace", &out)) << out;
+  EXPECT_EQ(
+      "INPC (meses): 0 agregados, 0 reemplazados, 528 conservados\n"
+      "Tasas de recargos (meses): 0 agregados, 0 reemplazados, 108 conservados\n"
+      "Tablas Art. 154: 0 agregadas, 0 reemplazadas, 1 conservadas\n",
+      out);
+  EXPECT_EQ(2, cli("load-reference --all", &out));
+  EXPECT_EQ(2, cli("load-reference --replace x", &out));
+}
+
+}  // namespace
+}  // namespace vadrel::app
