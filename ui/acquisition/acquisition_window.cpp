@@ -20,7 +20,9 @@
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/folder_pages.h"
 #include "ui/kit/masked_field.h"
+#include "ui/kit/party_key_columns.h"
 #include "ui/kit/table_grid.h"
+#include "ui/kit/xlsx_export.h"
 #include "ui_Avaluo_Grales.h"
 #include "ui_Calculos_Catalogo.h"
 #include "ui_Monto_Grales.h"
@@ -42,8 +44,8 @@ std::vector<GridColumn> AcquirerColumns() {
       {"Prop.", "AProp", "999.9999%", "999.9999", 82, true, kRight, GridMove::kDown},
       {"Nombre", "Nombre", "", "", 150, true},
       {"Domicilio", "Domi", "", "", 150, true},
-      {"RFC", "RFC", "", "", 82, true},
-      {"CURP", "Curp", "", "", 150, true},
+      RfcColumn(),
+      CurpColumn(),
   };
 }
 
@@ -52,8 +54,8 @@ std::vector<GridColumn> SellerColumns() {
       {"#", GridColumn::kPosition, "999", "", 25, false, kRight},
       {"Nombre", "Nombre", "", "", 200, true},
       {"Domicilio", "Domi", "", "", 175, true},
-      {"RFC", "RFC", "", "", 82, true},
-      {"CURP", "Curp", "", "", 150, true},
+      RfcColumn(),
+      CurpColumn(),
   };
 }
 
@@ -174,6 +176,7 @@ void AcquisitionWindow::BuildAcquirersPage() {
   acquirers_grid_ = new TableGrid;
   acquirers_grid_->setAccessibleName("Adquirientes");
   ShowPartyGrid(acquirers_grid_, program_.tables.Get(aliases::AuxAdqA), AcquirerColumns());
+  OfferExcelExport(acquirers_grid_, program_, "Adquirientes");
   layout->addWidget(acquirers_grid_);
   auto* buttons = new QHBoxLayout;
   acquirers_previous_ = Button("Anterior", "ANTERIOR.BMP", "Anterior paso");
@@ -198,6 +201,7 @@ void AcquisitionWindow::BuildSellersPage() {
   sellers_grid_ = new TableGrid;
   sellers_grid_->setAccessibleName("Vendedores");
   ShowPartyGrid(sellers_grid_, program_.tables.Get(aliases::AuxVenA), SellerColumns());
+  OfferExcelExport(sellers_grid_, program_, "Vendedores");
   layout->addWidget(sellers_grid_);
   auto* buttons = new QHBoxLayout;
   sellers_previous_ = Button("Anterior", "ANTERIOR.BMP", "Anterior paso");
