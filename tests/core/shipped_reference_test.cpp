@@ -13,6 +13,8 @@
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "app/startup/startup.h"
+#include "app/sale/land_sale.h"
+#include "app/sale/sale_case.h"
 #include "app/tax/tariff154.h"
 #include "core/store/catalog.h"
 #include "core/xbase/table.h"
@@ -247,6 +249,40 @@ TEST_F(LoadReferenceTest, OfferAtStartAsksOnlyWhenEmpty) {
   ui_.events.clear();
   EXPECT_TRUE(OfferShippedReference(program_));
   EXPECT_TRUE(ui_.events.empty());
+}
+
+// The first day: nothing typed but the sale. Land bought 15/03/2000 for
+// 200,000.00 and sold 15/06/2012 for 1,000,000.00 by one national seller.
+// INPC of May 2012 / INPC of March 2000 = 103.899 / 60.6733558 = 1.71243,
+// kept as 1.7124 (no adjustment table is shipped, so the INPC factor is the
+// best); the cost updated 342,480.00; the gain 657,520.00 over 12 years is
+// 54,793.33 a year, in the third bracket of the shipped tariff: 54,793.33 -
+// 50,524.93 = 4,268.40 at 10.88 % = 464.40192, rounded 464.40, plus 2,966.76
+// = 3,431.16 a year, 41,173.92 in all; the state's 5 % of the gain is
+// 32,876.00 and the federation's part 8,297.92.
+TEST_F(LoadReferenceTest, ALandSaleIsComputedFromTheShippedDataAlone) {
+  ReferenceLoad report;
+  ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
+  SaleCase sale(program_, LandSaleSpec(kSoloTerrenoSin));
+  sale.StartNew();
+  store::ValueStore& v = program_.values;
+  v.SetDate("WM_DFCOMPRATERR", Date::FromYmd(2000, 3, 15));
+  v.SetNumber("WM_NACOSTOCOMPRATERR", 200000);
+  v.SetDate("WM_DFVENTA", Date::FromYmd(2012, 6, 15));
+  v.SetDate("WM_DFECPAG", Date::FromYmd(2012, 6, 15));
+  v.SetNumber("WM_NPRECIOVENTA_1525", 1000000);
+  v.SetNumber("WM_NTIPOCA", 1);
+  ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+  EXPECT_EQ(1u, ui_.sheets.size());
+  EXPECT_DOUBLE_EQ(1.7124, v.GetNumber("WM_NMEJORFACTORTERR_1527"));
+  xbase::Table& t = T("AuxVen");
+  ASSERT_TRUE(t.GoTop().ok());
+  EXPECT_DOUBLE_EQ(657520.00, t.GetNumber("BGanGrav"));
+  EXPECT_DOUBLE_EQ(54793.33, t.GetNumber("DGanAcum"));
+  EXPECT_DOUBLE_EQ(3431.16, t.GetNumber("EImporTa"));
+  EXPECT_DOUBLE_EQ(41173.92, t.GetNumber("FPagoPro"));
+  EXPECT_DOUBLE_EQ(32876.00, t.GetNumber("EntFed"));
+  EXPECT_DOUBLE_EQ(8297.92, t.GetNumber("Federacion"));
 }
 
 // Every write, sync and rename of a load failed in turn: the tables hold
