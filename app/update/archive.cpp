@@ -11,6 +11,10 @@
 namespace vadrel::app {
 namespace {
 
+// What an archive may unpack to, all entries together: a small archive
+// that would fill the memory is refused.
+constexpr uint64_t kMaxUnpackedBytes = uint64_t{512} << 20;
+
 std::string ZipError(zip_error_t* error) { return zip_error_strerror(error); }
 
 Status ReadAll(FileSystem& fs, const std::string& path, std::string* bytes) {
@@ -61,6 +65,7 @@ Status ReadArchive(FileSystem& fs, const std::string& archive_path,
   zip_error_fini(&error);
   Status st;
   const zip_int64_t count = zip_get_num_entries(zip, 0);
+  uint64_t total = 0;
   // Every name first: one bad entry refuses the archive before any is read.
   for (zip_int64_t i = 0; i < count && st.ok(); ++i) {
     const char* raw = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
@@ -100,8 +105,16 @@ Status ReadArchive(FileSystem& fs, const std::string& archive_path,
     }
     char buf[65536];
     zip_int64_t got;
-    while ((got = zip_fread(file, buf, sizeof buf)) > 0) entry.bytes.append(buf, static_cast<size_t>(got));
-    if (got < 0) st = Status::Corruption(archive_path + ": " + name + ": " + zip_file_strerror(file));
+    while ((got = zip_fread(file, buf, sizeof buf)) > 0) {
+      total += static_cast<uint64_t>(got);
+      if (total > kMaxUnpackedBytes) {
+        st = Status::InvalidArgument(archive_path + ": " + name + ": el contenido excede " +
+                                     std::to_string(kMaxUnpackedBytes) + " bytes");
+        break;
+      }
+      entry.bytes.append(buf, static_cast<size_t>(got));
+    }
+    if (got < 0 && st.ok()) st = Status::Corruption(archive_path + ": " + name + ": " + zip_file_strerror(file));
     zip_fclose(file);
     if ((info.valid & ZIP_STAT_SIZE) != 0 && entry.bytes.size() != info.size && st.ok()) {
       st = Status::Corruption(archive_path + ": " + name + ": tamano distinto del anunciado");

@@ -24,7 +24,8 @@ struct ArchiveEntry {
 // is empty, "." or "..".
 bool IsSafeEntryName(const std::string& name);
 
-// Reads every file entry of the archive (folders are skipped) into memory,
+// EXTRACTZIP (its reading half; the caller writes the files): reads every
+// file entry of the archive (folders are skipped) into memory,
 // checking each name with IsSafeEntryName and then with accept(name), which
 // returns an empty text or the reason for refusing it. A damaged archive
 // (cut short, a bad checksum) is Corruption naming it; a refused name is

@@ -30,8 +30,15 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return 0;  // stops the transfer
   }
   sink->body->append(data, n);
-  if (*sink->after_bytes) (*sink->after_bytes)(sink->body->size());
   return n;
+}
+
+// Called by libcurl about once a second while waiting as well as after each
+// piece, so the meter moves and the window repaints even with no bytes.
+int Report(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  Sink* sink = static_cast<Sink*>(user);
+  if (*sink->after_bytes) (*sink->after_bytes)(sink->body->size());
+  return 0;
 }
 
 class Handle {
@@ -119,6 +126,9 @@ Status DownloadToString(const std::string& url, const DownloadLimits& limits, st
   Sink sink{body, limits.max_bytes, &after_bytes};
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h.get(), CURLOPT_XFERINFOFUNCTION, Report);
+  curl_easy_setopt(h.get(), CURLOPT_XFERINFODATA, &sink);
+  curl_easy_setopt(h.get(), CURLOPT_NOPROGRESS, 0L);
   if (after_bytes) after_bytes(0);
   CURLcode code = curl_easy_perform(h.get());
   if (sink.too_big) {

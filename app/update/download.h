@@ -31,7 +31,8 @@ uint64_t AnnouncedFileSize(const std::string& url, const DownloadLimits& limits)
 // with a success status (2xx) and the transfer completes; then it is given
 // to the local file whole (written beside it and renamed over it), so a
 // failed download leaves the file as it was. after_bytes(n) is called
-// before the first piece and after each piece with the bytes received.
+// with the bytes received so far before the transfer, as pieces arrive and
+// about once a second while it waits (so a window can repaint).
 // Failures (IOError) say what went wrong: host, status, time-out.
 Status DownloadToFile(FileSystem& fs, const std::string& url, const std::string& local_file,
                       const DownloadLimits& limits, const std::function<void(uint64_t)>& after_bytes = nullptr);
