@@ -232,6 +232,36 @@ TEST_F(UpdateTest, AShortListAMissingListAndASilentServerPassInSilence) {
   EXPECT_TRUE(ui_.events.empty());
 }
 
+TEST_F(UpdateTest, WhereTheProgramCannotUpdateItselfThePackageManagerIsNamed) {
+  FillLocalTables();
+  server_.Put("UltimasTablas.txt", List("12/2011", "12/2011", "01/2012", "01/2012", "2.10"));
+  install_.install_folder = "";  // as a folder of a system package, which the program cannot write
+  ui_.yes_no = {true};
+  EXPECT_EQ(CheckOutcome::kNothing, CheckForUpdatesAtStart(program_, install_));
+  EXPECT_EQ((std::vector<ScriptedUi::Event>{{"info",
+                                             "Hay una actualizacion del programa disponible. Actualicela con el "
+                                             "administrador de paquetes del sistema",
+                                             ""}}),
+            ui_.events);
+}
+
+TEST_F(UpdateTest, AFailedDownloadLeavesTheLocalFileAsItWas) {
+  const std::string local = dir_.File("copia.txt");
+  WriteFileBytes(local, "anterior");
+  EXPECT_TRUE(DownloadToFile(*FileSystem::Default(), server_.url() + "/falta.txt", local, DownloadLimits()).IsIOError());
+  EXPECT_EQ("anterior", ReadFileBytes(local));
+  server_.Put("nueva.txt", "nueva");
+  ASSERT_TRUE(DownloadToFile(*FileSystem::Default(), server_.url() + "/nueva.txt", local, DownloadLimits()).ok());
+  EXPECT_EQ("nueva", ReadFileBytes(local));
+  EXPECT_EQ(5u, AnnouncedFileSize(server_.url() + "/nueva.txt", DownloadLimits()));
+  EXPECT_EQ(0u, AnnouncedFileSize(server_.url() + "/falta.txt", DownloadLimits()));
+  // Only http and https are spoken; an address without a scheme is http.
+  EXPECT_EQ("http://servidor/Brelox/tablas.zip", ServerFileUrl("servidor/Brelox", "tablas.zip"));
+  EXPECT_EQ("https://servidor/Brelox/tablas.zip", ServerFileUrl("https://servidor/Brelox ", "tablas.zip"));
+  EXPECT_FALSE(DownloadToFile(*FileSystem::Default(), "file://" + local, dir_.File("x"), DownloadLimits()).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("x")));
+}
+
 TEST_F(UpdateTest, TablesAreReplacedFromTheArchiveAndTheSetReopened) {
   FillLocalTables();
   server_.Put("UltimasTablas.txt", List("03/2012", "12/2011", "01/2012", "01/2012", "2.01"));
