@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,8 @@ class Nginx {
     WriteFileBytes(dir_.File("nginx.conf"), conf);
     pid_ = ::fork();
     if (pid_ == 0) {
+      // A test process that dies without its destructors takes nginx along.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       ::execl("/usr/sbin/nginx", "nginx", "-p", d.c_str(), "-e", (d + "/error.log").c_str(), "-c",
               (d + "/nginx.conf").c_str(), static_cast<char*>(nullptr));
       ::_exit(127);

@@ -339,7 +339,6 @@ TEST_F(UpdateTest, AFailedSwapPutsTheOldTablesBack) {
   FillLocalTables();
   FailingRename fs(FileSystem::Default());
   ScriptedUi ui;
-  TempDir other;
   Program program(fs, ui);
   program_.tables.CloseAll();
   ASSERT_TRUE(StartProgram(program, dir_.path()));
