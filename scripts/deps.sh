@@ -10,7 +10,7 @@ PACKAGES=(
   libdbd-xbase-perl python3-dbf
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   fonts-liberation libxlsxwriter-dev xvfb xauth poppler-utils
-  libcurl4-openssl-dev libzip-dev libsodium-dev nginx
+  libcurl4-openssl-dev libzip-dev libsodium-dev nginx openssl
 )
 
 missing=()

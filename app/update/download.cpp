@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 namespace vadrel::app {
@@ -71,6 +72,13 @@ void SetCommon(CURL* c, const std::string& url, const DownloadLimits& limits, ch
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, limits.stall_seconds);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "vadrel-actualizacion");
+  // https certificates are always verified; an office behind its own
+  // certificate authority names its file here instead of the system's.
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const char* ca = std::getenv("VADREL_CA_FILE"); ca != nullptr && ca[0] != '\0') {
+    curl_easy_setopt(c, CURLOPT_CAINFO, ca);
+  }
 }
 
 std::string Reason(CURLcode code, const char* error_buffer) {

@@ -1,4 +1,6 @@
 // Fetching files from the update server over HTTP or HTTPS (libcurl).
+// https certificates are verified against the system's authorities, or
+// against the file named by the environment variable VADREL_CA_FILE.
 #pragma once
 
 #include <cstdint>

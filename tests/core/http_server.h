@@ -50,7 +50,9 @@ inline bool Accepts(int port) {
 // nginx serving the folder www() at url(); stopped when destroyed.
 class Nginx {
  public:
-  Nginx() {
+  // With tls, the server speaks https with a certificate of its own for
+  // 127.0.0.1, written to ca_file().
+  explicit Nginx(bool tls = false) : tls_(tls) {
     port_ = FreePort();
     std::filesystem::create_directories(www());
     std::filesystem::create_directories(dir_.File("tmp"));
@@ -70,6 +72,17 @@ class Nginx {
       conf += std::string("  ") + t + "_temp_path " + d + "/tmp/" + t + ";\n";
     }
     conf += "  server {\n    listen 127.0.0.1:" + std::to_string(port_) + ";\n    root " + www() + ";\n  }\n}\n";
+    if (tls_) {
+      std::string out;
+      const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                              "-addext subjectAltName=IP:127.0.0.1 -keyout " + ShellQuote(d + "/key.pem") +
+                              " -out " + ShellQuote(ca_file()) + " 2>&1";
+      if (RunCommand(cmd, &out) != 0) throw std::runtime_error("openssl: " + out);
+      const std::string listen = "    listen 127.0.0.1:" + std::to_string(port_) + ";\n";
+      conf.replace(conf.find(listen), listen.size(),
+                   "    listen 127.0.0.1:" + std::to_string(port_) + " ssl;\n    ssl_certificate " + ca_file() +
+                       ";\n    ssl_certificate_key " + d + "/key.pem;\n");
+    }
     WriteFileBytes(dir_.File("nginx.conf"), conf);
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -100,11 +113,13 @@ class Nginx {
   Nginx& operator=(const Nginx&) = delete;
 
   std::string www() const { return dir_.File("www"); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string url() const { return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_); }
+  std::string ca_file() const { return dir_.File("cert.pem"); }
   void Put(const std::string& name, const std::string& bytes) const { WriteFileBytes(www() + "/" + name, bytes); }
 
  private:
   TempDir dir_;
+  bool tls_ = false;
   int port_ = 0;
   pid_t pid_ = -1;
 };

@@ -262,6 +262,26 @@ TEST_F(UpdateTest, AFailedDownloadLeavesTheLocalFileAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("x")));
 }
 
+TEST(UpdateHttpsTest, HttpsWorksAndAnUnknownCertificateIsRefused) {
+  Nginx server(true);
+  server.Put("UltimasTablas.txt", "lista");
+  TempDir dir;
+  const std::string local = dir.File("lista.txt");
+  // Signed by nobody the system trusts: refused.
+  ::unsetenv("VADREL_CA_FILE");
+  Status st = DownloadToFile(*FileSystem::Default(), server.url() + "/UltimasTablas.txt", local, DownloadLimits());
+  EXPECT_TRUE(st.IsIOError());
+  EXPECT_FALSE(std::filesystem::exists(local));
+  EXPECT_EQ(0u, AnnouncedFileSize(server.url() + "/UltimasTablas.txt", DownloadLimits()));
+  // Trusted through the office's own authority file.
+  ::setenv("VADREL_CA_FILE", server.ca_file().c_str(), 1);
+  st = DownloadToFile(*FileSystem::Default(), server.url() + "/UltimasTablas.txt", local, DownloadLimits());
+  EXPECT_EQ(5u, AnnouncedFileSize(server.url() + "/UltimasTablas.txt", DownloadLimits()));
+  ::unsetenv("VADREL_CA_FILE");
+  ASSERT_TRUE(st.ok()) << st.message();
+  EXPECT_EQ("lista", ReadFileBytes(local));
+}
+
 TEST_F(UpdateTest, TablesAreReplacedFromTheArchiveAndTheSetReopened) {
   FillLocalTables();
   server_.Put("UltimasTablas.txt", List("03/2012", "12/2011", "01/2012", "01/2012", "2.01"));
