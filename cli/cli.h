@@ -63,5 +63,6 @@ const std::vector<Command>& LatePaymentCommands();  // pago-ext, avaluo
 const std::vector<Command>& SaleCommands();         // calc, declaranot, exencion
 const std::vector<Command>& FeeCommands();          // aranceles-ags, aranceles-edomex, derechos-edomex
 const std::vector<Command>& ReferenceCommands();    // load-reference
+const std::vector<Command>& UpdateCommands();       // update-check, update-tables, update-program, update-keys, update-sign, update-bundle
 
 }  // namespace vadrel::cli

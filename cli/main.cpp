@@ -90,7 +90,7 @@ std::string Context::Resolve(const std::string& path) const {
 static std::vector<Command> AllCommands() {
   std::vector<Command> all;
   for (const auto* family : {&TableCommands(), &StoreCommands(), &ValueCommands(), &TaxCommands(), &LatePaymentCommands(), &SaleCommands(),
-                              &FeeCommands(), &ReferenceCommands()}) {
+                              &FeeCommands(), &ReferenceCommands(), &UpdateCommands()}) {
     for (const Command& c : *family) all.push_back(c);
   }
   return all;

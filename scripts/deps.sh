@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   fonts-liberation libxlsxwriter-dev xvfb xauth poppler-utils
   desktop-file-utils dpkg-dev
+  libcurl4-openssl-dev libzip-dev libsodium-dev nginx openssl
 )
 
 missing=()

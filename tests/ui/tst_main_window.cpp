@@ -97,9 +97,11 @@ class TestMainWindow : public QObject {
       QToolButton* button = window_->ribbon()->button(acquisition);
       QVERIFY2(button != nullptr && button->isEnabled(), acquisition);
     }
-    // a button whose command is not built yet stays disabled
     QToolButton* update = window_->ribbon()->button("Actualizacion de tablas por internet");
-    QVERIFY(update != nullptr && !update->isEnabled());
+    QVERIFY(update != nullptr && update->isEnabled());
+    // a button whose command is not built yet stays disabled
+    QToolButton* format = window_->ribbon()->button("Nuevo Formato");
+    QVERIFY(format != nullptr && !format->isEnabled());
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

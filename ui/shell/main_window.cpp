@@ -31,6 +31,9 @@
 #include "app/reference/shipped_reference.h"
 #include "ui/reference/tariff_commands.h"
 #include "app/startup/startup.h"
+#include "app/update/update_check.h"
+#include "core/store/alias_names.h"
+#include "ui/update/update_commands.h"
 #include "core/store/value_names.h"
 
 namespace vadrel::ui {
@@ -42,6 +45,11 @@ constexpr int kColumnWidth = 8;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+LatestData ComputeLatestData(app::Program& program) {
+  return {Q(app::FindLatestInpc(program)), Q(app::FindLatestSurchargeRate(program)),
+          Q(app::FindLatestTariffTable(program)), Q(app::FindLatestAdjustmentTable(program))};
+}
 
 QString MainWindowTitle(const app::Program& program) {
   std::string name = program.values.GetText(names::W_CNOMBRE);
@@ -94,24 +102,32 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddSaleCommands(commands, program_, this);
   AddAcquisitionCommands(commands, program_, this);
   AddFeeCommands(commands, program_, this);
+  AddUpdateCommands(commands, program_, [this] { ShowLatestData(ComputeLatestData(program_)); });
   return commands;
 }
 
 void MainWindow::AddCaptions(const LatestData& latest) {
-  const QString texts[4] = {"Ultimo INPC: " + latest.inpc, "Ultima Tasa: " + latest.rate,
-                            "Ultima Tabla Art. 154 : " + latest.tariff,
-                            "Ultima Tabla de ajuste: " + latest.adjustment};
   const int rows[4] = {20, 22, 24, 26};
   QFont font("Arial");
   font.setPixelSize(16);
   for (int i = 0; i < 4; ++i) {
-    auto* label = new QLabel(texts[i], centralWidget());
+    auto* label = new QLabel(centralWidget());
     label->setFont(font);
     label->setStyleSheet("color: rgb(0, 0, 128);");
-    label->setAccessibleName(texts[i]);
     label->move(50 * kColumnWidth, rows[i] * kRowHeight);
-    label->adjustSize();
     captions_[i] = label;
+  }
+  ShowLatestData(latest);
+}
+
+void MainWindow::ShowLatestData(const LatestData& latest) {
+  const QString texts[4] = {"Ultimo INPC: " + latest.inpc, "Ultima Tasa: " + latest.rate,
+                            "Ultima Tabla Art. 154 : " + latest.tariff,
+                            "Ultima Tabla de ajuste: " + latest.adjustment};
+  for (int i = 0; i < 4; ++i) {
+    captions_[i]->setText(texts[i]);
+    captions_[i]->setAccessibleName(texts[i]);
+    captions_[i]->adjustSize();
   }
 }
 
@@ -173,8 +189,14 @@ int RunProgram(QApplication& app) {
   // A new office is offered the reference data built into the program; the
   // captions below then show the loaded months.
   if (qEnvironmentVariable("VADREL_SCREENSHOTS").isEmpty()) app::OfferShippedReference(program);
-  LatestData latest{Q(app::FindLatestInpc(program)), Q(app::FindLatestSurchargeRate(program)),
-                    Q(app::FindLatestTariffTable(program)), Q(app::FindLatestAdjustmentTable(program))};
+  // Start-up step 7: a server that cannot be reached is passed over quickly
+  // and in silence. A release handed to the updater ends the program here.
+  if (app::CheckForUpdatesAtStart(program, RunningProgramInstall()) == app::CheckOutcome::kProgramEnding) {
+    program.tables.CloseAll();
+    return 0;
+  }
+  if (program.tables.Get(aliases::TIndices) == nullptr) return 1;  // the set could not be opened again: said why
+  const LatestData latest = ComputeLatestData(program);
   int status = 0;
   {
     MainWindow window(program, latest);

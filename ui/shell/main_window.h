@@ -17,6 +17,9 @@ struct LatestData {
   QString inpc, rate, tariff, adjustment;
 };
 
+// The four captions' data as the tables hold them now.
+LatestData ComputeLatestData(app::Program& program);
+
 // "Lic. NAME;    Notario Público No.     12": the number right-aligned in six.
 QString MainWindowTitle(const app::Program& program);
 // The message bar's text.
@@ -31,6 +34,8 @@ class MainWindow : public QMainWindow {
   Ribbon* ribbon() const { return ribbon_; }
   QString captionText(int row) const;  // 0..3: INPC, rate, tariff, adjustment
   QString messageBarText() const { return message_->text(); }
+  // Shows the captions anew (after the tables were replaced).
+  void ShowLatestData(const LatestData& latest);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -45,8 +50,9 @@ class MainWindow : public QMainWindow {
   QLabel* captions_[4] = {};
 };
 
-// The program: start-up in the current folder, then the window until it is
-// closed. Returns the process's exit status.
+// The program: start-up in the current folder, the update check (which may
+// replace the tables, or hand over to the updater and end the program),
+// then the window until it is closed. Returns the process's exit status.
 int RunProgram(QApplication& app);
 
 // Loads Qt's Spanish translations and the font substitutes the program

@@ -1,0 +1,551 @@
+// The internet update against a real HTTP server on loopback (nginx): the
+// update list and its four comparisons, the table archive installed whole
+// or refused with the tables untouched, signed program releases, bounded
+// waits, and the driver's update commands.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/startup/startup.h"
+#include "app/update/archive.h"
+#include "app/update/download.h"
+#include "app/update/program_update.h"
+#include "app/update/signing.h"
+#include "app/update/table_update.h"
+#include "app/update/update_check.h"
+#include "app/update/update_list.h"
+#include "core/store/alias_names.h"
+#include "core/xbase/table.h"
+#include "http_server.h"
+#include "scripted_ui.h"
+#include "test_util.h"
+
+namespace vadrel::app {
+namespace {
+
+using vadrel::testing::Nginx;
+using vadrel::testing::ReadFileBytes;
+using vadrel::testing::RunCommand;
+using vadrel::testing::ScriptedUi;
+using vadrel::testing::ShellQuote;
+using vadrel::testing::SilentServer;
+using vadrel::testing::TempDir;
+using vadrel::testing::WriteFileBytes;
+
+// ---------------------------------------------------------------- the list
+
+TEST(UpdateListTest, LinesAreSplitAsTheListReaderSplitsThem) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\r\nbc\r\nd", {"a", "bc", "d"}},
+      {"a\nbc\nd", {"a", "bc", "d"}},
+      {"a\r\nb\r\n", {"a", "b", "' '"}},      // a trailing break gives an extra "' '"
+      {"a\nb\n", {"a", "b", "' '"}},
+      {"", {"' '"}},                             // an empty text is one element
+      {"a\r\n\r\nb", {"a", "' '", "b"}},
+      {"ab\ncd\r\nef", {"a", "cd", "ef"}},       // with a CR anywhere, an LF-only line loses its last character
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.lines, SplitMemoLines(c.text)) << c.text;
+}
+
+TEST(UpdateListTest, MonthsAndVersionAreReadFromTheirPositions) {
+  UpdateList list;
+  ASSERT_TRUE(ReadUpdateList({"INPC : 03/2012", "RECA : 11/2011", "xxxxxxx7 2010", "abcdefgXX1999", "VERS : 2.02"}, &list)
+                  .ok());
+  EXPECT_EQ((MonthYear{3, 2012}), list.inpc);
+  EXPECT_EQ((MonthYear{11, 2011}), list.rates);
+  EXPECT_EQ((MonthYear{7, 2010}), list.tariff);  // "7 " reads as 7
+  EXPECT_EQ((MonthYear{0, 1999}), list.adjustment);  // "XX" is not a number
+  EXPECT_DOUBLE_EQ(2.02, list.version);
+  for (const char* four : {"INPC : 03/2012\r\na\r\nb\r\nc", "INPC : 03/2012\na\nb\nc\n", "a\r\nb\r\nc\r\nd\r\n\r\n"}) {
+    Status st = ReadUpdateList(SplitMemoLines(four), &list);
+    EXPECT_TRUE(st.IsInvalidArgument()) << four;
+    EXPECT_NE(std::string::npos, st.message().find("tiene 4 lineas")) << st.message();
+  }
+}
+
+TEST(UpdateArchiveTest, EntryNamesOutsideTheFolderAreUnsafe) {
+  for (const char* bad : {"../Tindices.dbf", "/tmp/Tindices.dbf", "a/../../b", "C:x.dbf", "a\\b.dbf", "", "a//b", "./a"}) {
+    EXPECT_FALSE(IsSafeEntryName(bad)) << bad;
+  }
+  for (const char* good : {"Tindices.dbf", "bitmaps/exit.BMP", "a..b"}) EXPECT_TRUE(IsSafeEntryName(good)) << good;
+  EXPECT_EQ("", RefuseNonTableFile("TINDICES.DBF"));
+  EXPECT_EQ("", RefuseNonTableFile("tablas.cdx"));
+  EXPECT_NE("", RefuseNonTableFile("AuxVen.cdx"));  // a table without tags has no index
+  EXPECT_NE("", RefuseNonTableFile("INICIA.DBF"));  // the program folder's, not the working folder's
+  EXPECT_NE("", RefuseNonTableFile("evil.sh"));
+}
+
+// ------------------------------------------------------- against a server
+
+std::string List(const std::string& inpc, const std::string& rates, const std::string& tariff,
+                 const std::string& adjustment, const std::string& version, const char* eol = "\r\n") {
+  return "INPC : " + inpc + eol + "RECA : " + rates + eol + "T154 : " + tariff + eol + "TAJU : " + adjustment +
+         eol + "VERS : " + version + eol;
+}
+
+class UpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartProgram(program_, dir_.path()));
+    // The startup record points at the test's server.
+    xbase::Table& inicia = *program_.tables.Get(aliases::Inicia);
+    ASSERT_TRUE(inicia.GoTop().ok());
+    ASSERT_TRUE(inicia.PutString("UrlActua", server_.url()).ok());
+    ASSERT_TRUE(inicia.Commit().ok());
+    ui_.events.clear();
+    install_.install_folder = dir_.File("install");
+    std::filesystem::create_directories(install_.install_folder);
+  }
+
+  // INPC and rates up to December 2011, a tariff and an adjustment table
+  // in force from January 2012 (table 2; table 1 is older).
+  void FillLocalTables() {
+    xbase::Table& ind = *program_.tables.Get(aliases::TIndices);
+    ASSERT_TRUE(ind.Append().ok());
+    ASSERT_TRUE(ind.PutNumber("Anio", 2011).ok());
+    ASSERT_TRUE(ind.PutNumber("Enero", 100.2280).ok());
+    ASSERT_TRUE(ind.PutNumber("Diciembre", 103.5510).ok());
+    ASSERT_TRUE(ind.PutNumber("DicInt", 1.13).ok());
+    ASSERT_TRUE(ind.Commit().ok());
+    for (const char* alias : {aliases::Tablas, aliases::TCongres}) {
+      xbase::Table& t = *program_.tables.Get(alias);
+      for (int n : {2, 1}) {
+        ASSERT_TRUE(t.Append().ok());
+        ASSERT_TRUE(t.PutNumber("Numero", n).ok());
+        ASSERT_TRUE(t.PutString("Nombre", "TABLA " + std::to_string(n)).ok());
+        ASSERT_TRUE(t.PutDate("Vigencia", n == 2 ? Date::FromYmd(2012, 1, 1) : Date::FromYmd(2011, 6, 1)).ok());
+        ASSERT_TRUE(t.Commit().ok());
+      }
+    }
+  }
+
+  std::vector<std::string> Infos() const {
+    std::vector<std::string> out;
+    for (const auto& e : ui_.events) {
+      if (e.kind == "info") out.push_back(e.text);
+    }
+    return out;
+  }
+
+  // The checked tables' bytes, to show they are untouched.
+  std::string TableBytes() const { return ReadFileBytes(dir_.File("datos/Tindices.dbf")); }
+
+  // An archive of a maker's tables: TIndices with INPC up to March 2012.
+  std::string MakerTables(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+    TempDir maker;
+    ScriptedUi ui;
+    Program other(*FileSystem::Default(), ui);
+    EXPECT_TRUE(StartProgram(other, maker.path()));
+    xbase::Table& ind = *other.tables.Get(aliases::TIndices);
+    for (int year : {2011, 2012}) {
+      EXPECT_TRUE(ind.Append().ok());
+      EXPECT_TRUE(ind.PutNumber("Anio", year).ok());
+      EXPECT_TRUE(ind.PutNumber("Enero", year == 2011 ? 100.2280 : 104.2840).ok());
+      if (year == 2012) {
+        EXPECT_TRUE(ind.PutNumber("Marzo", 104.5560).ok());
+      }
+      EXPECT_TRUE(ind.Commit().ok());
+    }
+    EXPECT_TRUE(other.tables.CloseAll().ok());
+    std::vector<ArchiveEntry> entries = {{"TINDICES.DBF", ReadFileBytes(maker.File("datos/Tindices.dbf")), 0}};
+    for (const auto& [name, bytes] : extra) entries.push_back({name, bytes, 0});
+    const std::string zip = maker.File("t.zip");
+    EXPECT_TRUE(WriteArchive(*FileSystem::Default(), zip, entries).ok());
+    return ReadFileBytes(zip);
+  }
+
+  TempDir dir_;
+  ScriptedUi ui_;
+  Program program_{*FileSystem::Default(), ui_};
+  ProgramInstall install_;
+  Nginx server_;
+};
+
+TEST_F(UpdateTest, EachNewerLineShowsItsNoticeAndEqualMonthsShowNone) {
+  FillLocalTables();
+  struct Case {
+    std::string list;
+    std::vector<std::string> infos;
+    bool asks_tables;
+    bool asks_program;
+  };
+  const Case cases[] = {
+      {List("12/2011", "12/2011", "01/2012", "01/2012", "2.01"), {}, false, false},
+      {List("03/2012", "12/2011", "01/2012", "01/2012", "2.01"), {"Hay actualizaciones de INPC disponibles"}, true, false},
+      {List("12/2011", "01/2012", "01/2012", "01/2012", "2.01"), {"Hay actualizaciones de Recargos disponibles"}, true, false},
+      {List("12/2011", "12/2011", "02/2012", "01/2012", "2.01"), {"Hay actualizaciones de Tablas de ISR disponibles"}, true, false},
+      {List("12/2011", "12/2011", "01/2012", "01/2013", "2.01"), {"Hay actualizaciones de Tablas de ajuste disponibles"}, true, false},
+      {List("11/2012", "12/2011", "01/2012", "12/2011", "2.01"), {"Hay actualizaciones de INPC disponibles"}, true, false},
+      {List("12/2011", "12/2011", "01/2012", "01/2012", "2.02"), {}, false, true},
+      // LF only, and with its trailing break left off
+      {List("03/2012", "12/2011", "01/2012", "01/2012", "2.01", "\n"), {"Hay actualizaciones de INPC disponibles"}, true, false},
+      {"INPC : 03/2012\nRECA : 12/2011\nT154 : 01/2012\nTAJU : 01/2012\nVERS : 2.01", {"Hay actualizaciones de INPC disponibles"}, true, false},
+  };
+  for (const Case& c : cases) {
+    server_.Put("UltimasTablas.txt", c.list);
+    ui_.events.clear();
+    EXPECT_EQ(CheckOutcome::kNothing, CheckForUpdatesAtStart(program_, install_)) << c.list;  // every question: no
+    EXPECT_EQ(c.infos, Infos()) << c.list;
+    std::vector<ScriptedUi::Event> asked;
+    for (const auto& e : ui_.events) {
+      if (e.kind == "ask") asked.push_back(e);
+    }
+    std::vector<ScriptedUi::Event> want;
+    if (c.asks_tables) want.push_back({"ask", "Hay actualizaciones disponibles. ¿Desea actualizar automaticamente?", ""});
+    if (c.asks_program) want.push_back({"ask", "Hay una actualizacion del programa disponible. ¿Desea actualizar?", ""});
+    EXPECT_EQ(want, asked) << c.list;
+    EXPECT_EQ(c.list, ReadFileBytes(dir_.File("datos/UltimasActualizaciones.txt")));
+  }
+}
+
+TEST_F(UpdateTest, AnEmptyIndexTableComparesAgainstJanuary2011) {
+  // Nothing in any table: every local month is January 2011.
+  server_.Put("UltimasTablas.txt", List("01/2011", "01/2011", "01/2011", "01/2011", "2.01"));
+  EXPECT_EQ(CheckOutcome::kNothing, CheckForUpdatesAtStart(program_, install_));
+  EXPECT_TRUE(ui_.events.empty());
+  server_.Put("UltimasTablas.txt", List("02/2011", "01/2011", "01/2011", "01/2011", "2.01"));
+  CheckForUpdatesAtStart(program_, install_);
+  EXPECT_EQ(std::vector<std::string>{"Hay actualizaciones de INPC disponibles"}, Infos());
+}
+
+TEST_F(UpdateTest, AShortListAMissingListAndASilentServerPassInSilence) {
+  FillLocalTables();
+  server_.Put("UltimasTablas.txt", "INPC : 03/2012\r\nRECA : 03/2012\r\nT154 : 03/2012\r\nTAJU : 03/2012\r\n");
+  EXPECT_EQ(CheckOutcome::kNothing, CheckForUpdatesAtStart(program_, install_));
+  EXPECT_TRUE(ui_.events.empty());
+  UpdateList list;
+  EXPECT_TRUE(FetchUpdateList(program_, server_.url(), &list).IsInvalidArgument());
+
+  Status st = FetchUpdateList(program_, server_.url() + "/nada", &list);  // a 404
+  EXPECT_TRUE(st.IsIOError());
+  EXPECT_NE(std::string::npos, st.message().find("404")) << st.message();
+
+  SilentServer silent;  // accepts and never answers: the check gives up by itself
+  st = FetchUpdateList(program_, silent.url(), &list);
+  EXPECT_TRUE(st.IsIOError()) << st.message();
+  EXPECT_EQ(0u, AnnouncedFileSize(silent.url() + "/tablas.zip", StartCheckLimits()));
+  EXPECT_TRUE(ui_.events.empty());
+}
+
+TEST_F(UpdateTest, WhereTheProgramCannotUpdateItselfThePackageManagerIsNamed) {
+  FillLocalTables();
+  server_.Put("UltimasTablas.txt", List("12/2011", "12/2011", "01/2012", "01/2012", "2.10"));
+  install_.install_folder = "";  // as a folder of a system package, which the program cannot write
+  ui_.yes_no = {true};
+  EXPECT_EQ(CheckOutcome::kNothing, CheckForUpdatesAtStart(program_, install_));
+  EXPECT_EQ((std::vector<ScriptedUi::Event>{{"info",
+                                             "Hay una actualizacion del programa disponible. Actualicela con el "
+                                             "administrador de paquetes del sistema",
+                                             ""}}),
+            ui_.events);
+}
+
+TEST_F(UpdateTest, AFailedDownloadLeavesTheLocalFileAsItWas) {
+  const std::string local = dir_.File("copia.txt");
+  WriteFileBytes(local, "anterior");
+  EXPECT_TRUE(DownloadToFile(*FileSystem::Default(), server_.url() + "/falta.txt", local, DownloadLimits()).IsIOError());
+  EXPECT_EQ("anterior", ReadFileBytes(local));
+  server_.Put("nueva.txt", "nueva");
+  ASSERT_TRUE(DownloadToFile(*FileSystem::Default(), server_.url() + "/nueva.txt", local, DownloadLimits()).ok());
+  EXPECT_EQ("nueva", ReadFileBytes(local));
+  EXPECT_EQ(5u, AnnouncedFileSize(server_.url() + "/nueva.txt", DownloadLimits()));
+  EXPECT_EQ(0u, AnnouncedFileSize(server_.url() + "/falta.txt", DownloadLimits()));
+  // Only http and https are spoken; an address without a scheme is http.
+  EXPECT_EQ("http://servidor/Brelox/tablas.zip", ServerFileUrl("servidor/Brelox", "tablas.zip"));
+  EXPECT_EQ("https://servidor/Brelox/tablas.zip", ServerFileUrl("https://servidor/Brelox ", "tablas.zip"));
+  EXPECT_FALSE(DownloadToFile(*FileSystem::Default(), "file://" + local, dir_.File("x"), DownloadLimits()).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("x")));
+}
+
+TEST(UpdateHttpsTest, HttpsWorksAndAnUnknownCertificateIsRefused) {
+  Nginx server(true);
+  server.Put("UltimasTablas.txt", "lista");
+  TempDir dir;
+  const std::string local = dir.File("lista.txt");
+  // Signed by nobody the system trusts: refused.
+  ::unsetenv("VADREL_CA_FILE");
+  Status st = DownloadToFile(*FileSystem::Default(), server.url() + "/UltimasTablas.txt", local, DownloadLimits());
+  EXPECT_TRUE(st.IsIOError());
+  EXPECT_FALSE(std::filesystem::exists(local));
+  EXPECT_EQ(0u, AnnouncedFileSize(server.url() + "/UltimasTablas.txt", DownloadLimits()));
+  // Trusted through the office's own authority file.
+  ::setenv("VADREL_CA_FILE", server.ca_file().c_str(), 1);
+  st = DownloadToFile(*FileSystem::Default(), server.url() + "/UltimasTablas.txt", local, DownloadLimits());
+  EXPECT_EQ(5u, AnnouncedFileSize(server.url() + "/UltimasTablas.txt", DownloadLimits()));
+  ::unsetenv("VADREL_CA_FILE");
+  ASSERT_TRUE(st.ok()) << st.message();
+  EXPECT_EQ("lista", ReadFileBytes(local));
+}
+
+TEST_F(UpdateTest, TablesAreReplacedFromTheArchiveAndTheSetReopened) {
+  FillLocalTables();
+  server_.Put("UltimasTablas.txt", List("03/2012", "12/2011", "01/2012", "01/2012", "2.01"));
+  server_.Put("tablas.zip", MakerTables());
+  ui_.yes_no = {true};
+  EXPECT_EQ(CheckOutcome::kTablesReplaced, CheckForUpdatesAtStart(program_, install_));
+  EXPECT_EQ((std::vector<std::string>{"Hay actualizaciones de INPC disponibles", "Actualizacion de tablas efectuada"}),
+            Infos());
+  EXPECT_EQ((ScriptedUi::Event{"progress", "Actualizando...", "Por favor espere"}), ui_.events[2]);
+  // The new table is open, indexed, and reaches March 2012.
+  EXPECT_EQ((MonthYear{3, 2012}), FindLocalMonths(program_).inpc);
+  xbase::Table* ind = program_.tables.Get(aliases::TIndices);
+  ASSERT_NE(nullptr, ind);
+  EXPECT_TRUE(ind->has_index());
+  bool found = false;
+  ASSERT_TRUE(ind->Seek("2012", false, &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_DOUBLE_EQ(104.5560, ind->GetNumber("Marzo"));
+  EXPECT_NE(nullptr, program_.tables.Get(aliases::Inicia));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("datos/Tindices.dbf.old~")));
+}
+
+TEST_F(UpdateTest, UnsafeOrDamagedArchivesAreRefusedAndTheTablesUntouched) {
+  FillLocalTables();
+  const std::string before = TableBytes();
+  const std::string good = MakerTables();
+  struct Case {
+    std::string archive;
+    std::string reason;  // part of the stop box's second line
+  };
+  const Case cases[] = {
+      {MakerTables({{"../Tindices.dbf", "x"}}), "../Tindices.dbf"},
+      {MakerTables({{dir_.File("fuera.dbf"), "x"}}), dir_.File("fuera.dbf")},
+      {MakerTables({{"leeme.sh", "x"}}), "leeme.sh"},
+      {MakerTables({{"Tablas.cdx", "x"}}), "Tablas.cdx"},  // an index without its table
+      {MakerTables({{"TCongres.dbf", "no es una tabla"}}), "TCongres"},
+      {good.substr(0, good.size() / 2), "tablas.zip"},  // cut short
+  };
+  for (const Case& c : cases) {
+    server_.Put("tablas.zip", c.archive);
+    ui_.events.clear();
+    Status why;
+    EXPECT_FALSE(UpdateTables(program_, server_.url(), &why)) << c.reason;
+    ASSERT_EQ(2u, ui_.events.size());
+    EXPECT_EQ("stop", ui_.events[1].kind);
+    EXPECT_EQ(0u, ui_.events[1].text.rfind("No pudo descomprimirse el archivo de tablas\n", 0)) << ui_.events[1].text;
+    EXPECT_NE(std::string::npos, ui_.events[1].text.find(c.reason)) << ui_.events[1].text;
+    EXPECT_EQ(before, TableBytes()) << c.reason;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("Tindices.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("fuera.dbf")));
+    EXPECT_EQ((MonthYear{12, 2011}), FindLocalMonths(program_).inpc);  // still open, still the old one
+  }
+  ui_.events.clear();
+  server_.Put("tablas.zip", "");
+  EXPECT_FALSE(UpdateTables(program_, server_.url() + "/falta", nullptr));
+  EXPECT_EQ((std::vector<ScriptedUi::Event>{{"progress", "Actualizando...", "Por favor espere"},
+                                            {"warn", "No hay internet disponible para buscar actualizaciones", ""}}),
+            ui_.events);
+}
+
+// A rename refused half-way through the swap: every old file comes back.
+class FailingRename : public FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  Status Rename(const std::string& from, const std::string& to) override {
+    if (armed && to.size() > 4 && to.compare(to.size() - 4, 4, ".cdx") == 0 && from.find(".new~") != std::string::npos) {
+      return Status::IOError(to + ": disco lleno");
+    }
+    return target()->Rename(from, to);
+  }
+  bool armed = false;
+};
+
+TEST_F(UpdateTest, AFailedSwapPutsTheOldTablesBack) {
+  FillLocalTables();
+  FailingRename fs(FileSystem::Default());
+  ScriptedUi ui;
+  Program program(fs, ui);
+  program_.tables.CloseAll();
+  ASSERT_TRUE(StartProgram(program, dir_.path()));
+  const std::string before = TableBytes();
+  const std::string index_before = ReadFileBytes(dir_.File("datos/Tindices.cdx"));
+  server_.Put("tablas.zip", MakerTables());
+  fs.armed = true;
+  Status why;
+  EXPECT_FALSE(UpdateTables(program, server_.url(), &why));
+  EXPECT_NE(std::string::npos, why.message().find("disco lleno")) << why.message();
+  EXPECT_EQ(before, TableBytes());
+  EXPECT_EQ(index_before, ReadFileBytes(dir_.File("datos/Tindices.cdx")));
+  EXPECT_EQ((MonthYear{12, 2011}), FindLocalMonths(program).inpc);
+  program.tables.CloseAll();
+}
+
+// ------------------------------------------------------- program releases
+
+class ReleaseTest : public UpdateTest {
+ protected:
+  void SetUp() override {
+    UpdateTest::SetUp();
+    ASSERT_TRUE(WriteKeyPair(*FileSystem::Default(), dir_.File("actualizacion.pub"), keys_.File("secreta")).ok());
+    ASSERT_TRUE(WriteArchive(*FileSystem::Default(), keys_.File("vadrel.zip"),
+                             {{"vadrel", "#!/bin/sh\necho nueva > \"$(dirname \"$0\")/version\"\n", 0755},
+                              {"bitmaps/exit.BMP", "BM", 0644}})
+                    .ok());
+    ASSERT_TRUE(SignFile(*FileSystem::Default(), keys_.File("vadrel.zip"), keys_.File("secreta")).ok());
+    release_ = ReadFileBytes(keys_.File("vadrel.zip"));
+    signature_ = ReadFileBytes(keys_.File("vadrel.zip.sig"));
+  }
+  TempDir keys_;
+  std::string release_, signature_;
+};
+
+TEST_F(ReleaseTest, ASignedReleaseIsVerifiedAndHandedToTheUpdater) {
+  server_.Put("vadrel.zip", release_);
+  server_.Put("vadrel.zip.sig", signature_);
+  EXPECT_EQ(ProgramUpdate::kReady, UpdateProgram(program_, server_.url(), install_, false));
+  EXPECT_EQ(release_, ReadFileBytes(dir_.File("vadrel.zip")));
+
+  std::vector<std::string> started;
+  install_.updater = "/ruta/vadrel-updater";
+  install_.restart = "/ruta/vadrel";
+  install_.start = [&](const std::vector<std::string>& argv) {
+    started = argv;
+    return Status::Ok();
+  };
+  EXPECT_EQ(ProgramUpdate::kHandedOver, UpdateProgram(program_, server_.url(), install_, true));
+  ASSERT_EQ(11u, started.size());
+  EXPECT_EQ("/ruta/vadrel-updater", started[0]);
+  EXPECT_EQ(dir_.File("vadrel.zip"), started[4]);
+  EXPECT_EQ(nullptr, program_.tables.Get(aliases::TIndices));  // the tables were closed
+}
+
+TEST_F(ReleaseTest, ATamperedOrUnsignedReleaseIsRefusedAndRemoved) {
+  std::string tampered = release_;
+  tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 1);
+  TempDir stranger;
+  ASSERT_TRUE(WriteKeyPair(*FileSystem::Default(), stranger.File("pub"), stranger.File("sec")).ok());
+  ASSERT_TRUE(SignFile(*FileSystem::Default(), keys_.File("vadrel.zip"), stranger.File("sec")).ok());
+  const std::string foreign = ReadFileBytes(keys_.File("vadrel.zip.sig"));
+  struct Case {
+    std::string zip, sig;
+    bool sig_on_server;
+  };
+  const Case cases[] = {{tampered, signature_, true}, {release_, foreign, true}, {release_, "", false}};
+  for (const Case& c : cases) {
+    server_.Put("vadrel.zip", c.zip);
+    std::filesystem::remove(server_.www() + "/vadrel.zip.sig");
+    if (c.sig_on_server) server_.Put("vadrel.zip.sig", c.sig);
+    ui_.events.clear();
+    EXPECT_EQ(ProgramUpdate::kRefused, UpdateProgram(program_, server_.url(), install_, true));
+    ASSERT_FALSE(ui_.events.empty());
+    EXPECT_EQ("stop", ui_.events.back().kind);
+    EXPECT_EQ(0u, ui_.events.back().text.rfind(kBadSignature, 0)) << ui_.events.back().text;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("vadrel.zip")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("vadrel.zip.sig")));
+    EXPECT_NE(nullptr, program_.tables.Get(aliases::TIndices));  // nothing closed
+  }
+}
+
+TEST_F(ReleaseTest, TheUpdaterInstallsAVerifiedReleaseAndStartsTheProgramAgain) {
+  const std::string install = install_.install_folder;
+  WriteFileBytes(install + "/vadrel", "#!/bin/sh\necho vieja > \"$(dirname \"$0\")/version\"\n");
+  WriteFileBytes(dir_.File("vadrel.zip"), release_);
+  WriteFileBytes(dir_.File("vadrel.zip.sig"), signature_);
+  // The program that waits for it has ended already.
+  const std::string cmd = ShellQuote(VADREL_UPDATER_PATH) + " --wait 0 --archive " + ShellQuote(dir_.File("vadrel.zip")) +
+                          " --key " + ShellQuote(dir_.File("actualizacion.pub")) + " --install " + ShellQuote(install) +
+                          " --restart " + ShellQuote(install + "/vadrel") + " 2>&1";
+  std::string out;
+  EXPECT_EQ(0, RunCommand(cmd, &out)) << out;
+  EXPECT_EQ("nueva\n", ReadFileBytes(install + "/version"));  // the new program ran
+  EXPECT_EQ("BM", ReadFileBytes(install + "/bitmaps/exit.BMP"));
+
+  // A tampered archive is not installed: the old program starts again.
+  std::string tampered = release_;
+  tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 1);
+  WriteFileBytes(install + "/vadrel", "#!/bin/sh\necho vieja > \"$(dirname \"$0\")/version\"\n");
+  ASSERT_EQ(0, ::chmod((install + "/vadrel").c_str(), 0755));
+  WriteFileBytes(dir_.File("vadrel.zip"), tampered);
+  WriteFileBytes(dir_.File("vadrel.zip.sig"), signature_);
+  EXPECT_EQ(0, RunCommand(cmd, &out)) << out;
+  EXPECT_NE(std::string::npos, out.find("firma")) << out;
+  EXPECT_EQ("vieja\n", ReadFileBytes(install + "/version"));  // the old program, started again
+  const std::string no_restart = cmd.substr(0, cmd.find(" --restart")) + " 2>&1";
+  EXPECT_EQ(1, RunCommand(no_restart, &out)) << out;
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("vadrel.zip")));  // kept for a look
+}
+
+// ------------------------------------------------------------- the driver
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+CliRun Cli(const std::string& args) {
+  CliRun r;
+  r.status = RunCommand(ShellQuote(VADREL_CLI_PATH) + " " + args + " 2>&1", &r.out);
+  return r;
+}
+
+TEST_F(UpdateTest, TheDriverBundlesChecksAndInstalls) {
+  FillLocalTables();
+  program_.tables.CloseAll();
+  // The maker: tables reaching March 2012, a new version and a signed release.
+  TempDir maker;
+  {
+    ScriptedUi ui;
+    Program other(*FileSystem::Default(), ui);
+    ASSERT_TRUE(StartProgram(other, maker.path()));
+    xbase::Table& ind = *other.tables.Get(aliases::TIndices);
+    ASSERT_TRUE(ind.Append().ok());
+    ASSERT_TRUE(ind.PutNumber("Anio", 2012).ok());
+    ASSERT_TRUE(ind.PutNumber("Marzo", 104.5560).ok());
+    ASSERT_TRUE(ind.PutNumber("FebInt", 1.13).ok());
+    ASSERT_TRUE(ind.Commit().ok());
+    ASSERT_TRUE(other.tables.CloseAll().ok());
+  }
+  const std::string d = "--dir " + ShellQuote(maker.path()) + " ";
+  CliRun r = Cli(d + "update-keys clave.pub clave.sec");
+  ASSERT_EQ(0, r.status) << r.out;
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(maker.File("clave.sec")).permissions());
+  ASSERT_TRUE(WriteArchive(*FileSystem::Default(), maker.File("release.zip"), {{"vadrel", "x", 0755}}).ok());
+  std::filesystem::create_directories(maker.File("www"));
+  r = Cli(d + "update-bundle datos www --version 2.02 --program release.zip --key clave.sec");
+  ASSERT_EQ(0, r.status) << r.out;
+  // Empty tariff and adjustment tables stand at the rate month found before them.
+  EXPECT_EQ("INPC : 03/2012\r\nRECA : 02/2012\r\nT154 : 02/2012\r\nTAJU : 02/2012\r\nVERS : 2.02\r\n", r.out);
+  for (const char* f : {"UltimasTablas.txt", "tablas.zip", "vadrel.zip", "vadrel.zip.sig"}) {
+    server_.Put(f, ReadFileBytes(maker.File(std::string("www/") + f)));
+  }
+  std::filesystem::copy_file(maker.File("clave.pub"), dir_.File("actualizacion.pub"));
+
+  const std::string o = "--dir " + ShellQuote(dir_.path()) + " ";
+  r = Cli(o + "update-check --url " + server_.url());
+  EXPECT_EQ(0, r.status) << r.out;
+  // The maker's empty tariff and adjustment tables stand at February 2012,
+  // after the office's January 2012.
+  EXPECT_EQ("Hay actualizaciones de INPC disponibles\nHay actualizaciones de Recargos disponibles\n"
+            "Hay actualizaciones de Tablas de ISR disponibles\nHay actualizaciones de Tablas de ajuste disponibles\n"
+            "Hay una actualizacion del programa disponible. ¿Desea actualizar?\n",
+            r.out);
+  r = Cli(o + "update-program --url " + server_.url());
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find(dir_.File("vadrel.zip"))) << r.out;
+  r = Cli(o + "update-tables --url " + server_.url());
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("Actualizacion de tablas efectuada\n")) << r.out;
+  r = Cli(o + "update-check --url " + server_.url());
+  EXPECT_EQ("Hay una actualizacion del programa disponible. ¿Desea actualizar?\n", r.out);
+  r = Cli(o + "update-check --url " + server_.url() + "/falta");
+  EXPECT_EQ(1, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("404")) << r.out;
+}
+
+TEST(UpdateSigningTest, TheSecretKeyIsReadableByItsOwnerOnly) {
+  TempDir dir;
+  ASSERT_TRUE(WriteKeyPair(*FileSystem::Default(), dir.File("p"), dir.File("s")).ok());
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(dir.File("s")).permissions());
+  EXPECT_EQ(32u, ReadFileBytes(dir.File("p")).size());
+  EXPECT_EQ(64u, ReadFileBytes(dir.File("s")).size());
+}
+
+}  // namespace
+}  // namespace vadrel::app
