@@ -39,7 +39,7 @@ class LandSaleTest : public ::testing::Test {
   // A new case of that code with one purchase and one sale.
   void Open(const char* code, const char* bought, double cost, const char* sold, double price) {
     sale_ = std::make_unique<SaleCase>(program_, LandSaleSpec(code));
-    sale_->StartNew();
+    EXPECT_TRUE(sale_->StartNew().ok());
     store::ValueStore& v = program_.values;
     v.SetDate("WM_DFCOMPRATERR", D(bought));
     v.SetNumber("WM_NACOSTOCOMPRATERR", cost);
@@ -49,7 +49,7 @@ class LandSaleTest : public ::testing::Test {
   }
   void Sellers(const std::vector<double>& shares) {
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    ResetSellers(program_, static_cast<int>(shares.size()), false);
+    EXPECT_TRUE(ResetSellers(program_, static_cast<int>(shares.size()), false).ok());
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -163,7 +163,7 @@ TEST_F(LandSaleTest, EqualSharesDivideByTheCountAndNeverByZero) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
   program_.values.SetLogical("WM_LPORCIGUALES", true);
   program_.values.SetNumber("WM_NVENGRABADOS", 3);
-  ResetSellers(program_, 3, true);
+  EXPECT_TRUE(ResetSellers(program_, 3, true).ok());
   ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   for (const Seller& s : Results()) EXPECT_EQ(10000, s.bgangrav);
 
@@ -261,7 +261,7 @@ TEST_F(LandSaleTest, NewCaseTakesTheLandExcessAndClosingResetsIt) {
   v.SetNumber("WM_NCONSUP", 500000);
   {
     SaleCase sale(program_, LandSaleSpec(kSoloTerrenoSin));
-    sale.StartNew();
+    EXPECT_TRUE(sale.StartNew().ok());
     EXPECT_EQ(D("01/02/2003"), v.GetDate("WM_DFCOMPRATERR"));
     EXPECT_EQ(30000, v.GetNumber("WM_NACOSTOCOMPRATERR"));
     EXPECT_EQ(D("05/06/2010"), v.GetDate("WM_DFVENTA"));
@@ -290,13 +290,13 @@ TEST_F(LandSaleTest, PartyTables) {
     for (Status st = sellers.GoTop(); st.ok() && !sellers.Eof(); st = sellers.Skip()) out.push_back(sellers.GetNumber("AProp"));
     return out;
   };
-  ResetSellers(program_, 3, true);
+  EXPECT_TRUE(ResetSellers(program_, 3, true).ok());
   EXPECT_EQ((std::vector<double>{33.3333, 33.3333, 33.3333}), shares());
-  SetEqualShares(program_, false);
+  EXPECT_TRUE(SetEqualShares(program_, false).ok());
   EXPECT_EQ((std::vector<double>{0, 0, 0}), shares());
-  ResetSellers(program_, 0, true);
+  EXPECT_TRUE(ResetSellers(program_, 0, true).ok());
   EXPECT_TRUE(shares().empty());
-  ResetBuyers(program_, 2);
+  EXPECT_TRUE(ResetBuyers(program_, 2).ok());
   xbase::Table& buyers = *program_.tables.Get("AuxAdq");
   int count = 0;
   for (Status st = buyers.GoTop(); st.ok() && !buyers.Eof(); st = buyers.Skip()) ++count;

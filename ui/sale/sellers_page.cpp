@@ -59,6 +59,7 @@ SellersPage::SellersPage(app::Program& program, QWidget* parent)
   connect(form_->vatRate, &MaskedField::confirmed, this, &SellersPage::VatLeft);
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxVen), SellerColumns());
+  form_->grid->SetUi(&program_.ui);
 
   SetUpPrevious(form_->previous);
   SetUpButton(form_->calculate, "Calcular", "Calculadora.BMP");
@@ -87,15 +88,16 @@ void SellersPage::Refresh() {
 }
 
 void SellersPage::CountTyped() {
-  app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
-                   program_.values.GetLogical(names::WM_LPORCIGUALES));
+  const Status st = app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
+                                      program_.values.GetLogical(names::WM_LPORCIGUALES));
+  if (!st.ok()) program_.ui.Stop(st.message());  // the grid shows what the table holds
   form_->grid->Refresh();
   form_->grid->GoTop();
   UpdateEnabled();
 }
 
 void SellersPage::EqualSharesChanged(bool equal) {
-  app::SetEqualShares(program_, equal);
+  if (const Status st = app::SetEqualShares(program_, equal); !st.ok()) program_.ui.Stop(st.message());
   form_->grid->Refresh();
   form_->grid->GoTop();
 }
