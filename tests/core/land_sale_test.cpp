@@ -18,6 +18,7 @@
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "app/startup/startup.h"
+#include "app/tables/open_tables.h"
 #include "core/xbase/table.h"
 
 namespace vadrel::app {
@@ -186,6 +187,35 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
     EXPECT_EQ(1500, program_.values.GetNumber(EntryValueName(DeductionFamily::kLand, {ExpenseKind::kGNA, 0}, "NIA")));
     EXPECT_EQ(31500, N("WM_NDEDACT_1559"));
     EXPECT_TRUE(program_.values.GetLogical("WM_LCALEX"));
+  }
+}
+
+TEST_F(LandSaleTest, ATableThatCannotBeOrderedStopsTheCalculationAndChangesNothing) {
+  // An index without the Vigencia tag: the adjustment table stops the
+  // factor lookup, the tariff the sellers' shares. Either way a stop box
+  // names the tag, no sheet is shown and the values are as typed.
+  for (const char* alias : {"TCongres", "Tablas"}) {
+    SCOPED_TRACE(alias);
+    Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+    ASSERT_EQ(30000, N("WM_NUTILIDAD_1560"));
+    ASSERT_TRUE(vadrel::testing::KeepOnlyNumberTag(program_.tables, alias));
+    ui_.events.clear();
+    ui_.sheets.clear();
+    program_.values.SetNumber("WM_NPRECIOVENTA_1525", 140000);
+    program_.values.SetNumber("WM_NTOTALEX", 25);
+    EXPECT_FALSE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+    EXPECT_TRUE(ui_.sheets.empty());
+    ASSERT_EQ(1u, ui_.events.size());
+    EXPECT_EQ("stop", ui_.events[0].kind);
+    EXPECT_NE(std::string::npos, ui_.events[0].text.find("Vigencia")) << ui_.events[0].text;
+    EXPECT_EQ(140000, N("WM_NPRECIOVENTA_1525"));  // the 25 % not taken off
+    EXPECT_FALSE(program_.values.GetLogical("WM_LCALEX"));
+    EXPECT_EQ(30000, N("WM_NUTILIDAD_1560"));
+    EXPECT_FALSE(program_.values.GetLogical("WLYACALCULADO"));
+    sale_.reset();
+    ASSERT_TRUE(program_.tables.CloseAll().ok());
+    ASSERT_TRUE(OpenAllTables(program_));  // the catalogue's tags again
   }
 }
 
