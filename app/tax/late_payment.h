@@ -48,7 +48,7 @@ void DiscardLatePaymentValues(Program& program);
 // (2 decimals); sets WNFACT. Due dates before 1990 are measured from
 // December 1989. Fails as FACT does.
 [[nodiscard]] Status UpdateLatePayment(Program& program, double amount, Date due, Date payment,
-                                          double* updated);
+                                       double* updated);
 
 // INTERES: *sum is the sum, in percent, of the monthly surcharge rates of the
 // late period. A month of the payment year counts once begun: the payment
@@ -57,7 +57,7 @@ void DiscardLatePaymentValues(Program& program);
 // tells. print is kept for the callers that print the breakdown; it changes
 // nothing. Fails as FACT does.
 [[nodiscard]] Status LatePaymentSurcharges(Program& program, bool print, Date due, Date payment, double* sum,
-                             bool* failed = nullptr);
+                                           bool* failed = nullptr);
 
 // What CALCULAPAGO computed, for the callers that show more than the values.
 struct LatePayment {

@@ -49,11 +49,11 @@ struct InpcFactor {
 // FACTORINPC: *factor (4 decimals, at least 1). When the indices were read,
 // the acquisition and sale index used go to the two receivers.
 [[nodiscard]] Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, double& acquisition_index,
-                                double& sale_index, double* factor);
+                                      double& sale_index, double* factor);
 // The same with the receivers named as program-wide values
 // ("WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR").
 [[nodiscard]] Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std::string& acquisition_value,
-                                const std::string& sale_value, double* factor);
+                                      const std::string& sale_value, double* factor);
 
 // FACTORAJUSTE: *factor is the Factor of the first row (stored order) of the
 // adjustment table in force on date whose LInf..LSup holds years; 0 when no
@@ -62,6 +62,6 @@ struct InpcFactor {
 // unchanged; *table_found (when given) tells which happened. Tables that
 // cannot be ordered or read are a failure.
 [[nodiscard]] Status AdjustmentFactor(Program& program, double years, Date date, double* factor,
-                                  bool* table_found = nullptr);
+                                      bool* table_found = nullptr);
 
 }  // namespace vadrel::app
