@@ -197,7 +197,11 @@ bool SaveCase(std::string* why) {
   }
   {
     app::SaleCase sale(program, app::LandSaleSpec(app::kSoloTerrenoSin));
-    sale.StartNew();
+    st = sale.StartNew();
+    if (!st.ok()) {
+      *why = "start of the case: " + st.ToString();
+      return false;
+    }
     vadrel::store::ValueStore& v = program.values;
     v.SetDate("WM_DFCOMPRATERR", D("15/03/2005"));
     v.SetNumber("WM_NACOSTOCOMPRATERR", 100000);
@@ -205,7 +209,11 @@ bool SaveCase(std::string* why) {
     v.SetDate("WM_DFECPAG", D("15/03/2010"));
     v.SetNumber("WM_NPRECIOVENTA_1525", 140000);
     v.SetNumber("WM_NVENGRABADOS", 2);
-    app::ResetSellers(program, 2, false);
+    st = app::ResetSellers(program, 2, false);
+    if (!st.ok()) {
+      *why = "sellers: " + st.ToString();
+      return false;
+    }
     vadrel::xbase::Table& sellers = *program.tables.Get("AuxVen");
     const double shares[] = {60, 40};
     int i = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Context {
   std::ostream* out = nullptr;
   std::ostream* err = nullptr;
   bool answer_yes = false;  // --yes / --no: the answer to every question
+  // A failure met after the command had its result (closing the tables at
+  // the end): main() reports it and turns a success into a refusal.
+  Status late_failure;
   // A path given on the command line, relative to the folder.
   std::string Resolve(const std::string& path) const;
 };
@@ -48,6 +52,17 @@ int Refused(Context& ctx, const Status& st);
 // the backslash as \xNN, numbers with all their digits, dates dd/mm/yyyy,
 // logicals .T. / .F.
 std::string ShownValue(const store::Value& value);
+
+// A number typed on the command line: digits with at most one decimal point
+// and, when signed, a leading minus. *integer_digits and *decimals count the
+// digits before and after the point (leading zeros left out). nullopt when
+// the text is not such a number; infinity when no double holds it. No value
+// typed on the command line may stop the driver other than as a usage error.
+std::optional<double> ParseNumberArg(const std::string& text, bool signed_ok, int* integer_digits, int* decimals);
+
+// The most integer digits the screens' amount fields take
+// ("$99999,999,999.99"): a larger amount cannot be typed there either.
+constexpr int kAmountIntegerDigits = 11;
 
 // Prints a table as CSV in record order (the "dump" format).
 Status DumpTable(Context& ctx, xbase::Table& table);

@@ -24,7 +24,7 @@ class CsvReader {
   explicit CsvReader(std::string_view text);
   // The next row: true with *row filled; false at the end, or with *error
   // naming the line for an unterminated quote or text after a closing quote.
-  bool Next(CsvRow* row, std::string* error);
+  [[nodiscard]] bool Next(CsvRow* row, std::string* error);
 
  private:
   std::string_view text_;
@@ -34,6 +34,6 @@ class CsvReader {
 
 // Splits CSV text into rows as CsvReader reads them. False with *error
 // naming the line for an unterminated quote or text after a closing quote.
-bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error);
+[[nodiscard]] bool ParseCsv(std::string_view text, std::vector<CsvRow>* rows, std::string* error);
 
 }  // namespace vadrel::cli

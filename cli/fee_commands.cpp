@@ -5,6 +5,7 @@
 // statement's title and lines.
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -64,7 +65,7 @@ std::optional<double> NumberFor(const std::string& text, const std::string& pict
     }
   }
   if (!digits || seen_integer > integer || seen_decimals > decimals) return std::nullopt;
-  return std::stod(text);
+  return std::strtod(text.c_str(), nullptr);  // the digits were counted: it fits
 }
 
 // The list element NAME[i] (i from 1): the name and the index; index 0 for

@@ -1,7 +1,11 @@
 // Driver commands for late payments and referred appraisals: pago-ext and
 // avaluo print their values as NAME=VALUE lines, then the sheet's numbered
-// lines (number, a tab, the text); the boxes go to standard error.
+// lines (number, a tab, the text); the boxes go to standard error. After a
+// box (a year missing from TIndices, a record held, an index not published)
+// the screen goes on showing the figures it fell back to, and so does the
+// driver; only TIndices that cannot be read (a stop box) prints nothing.
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -39,24 +43,18 @@ std::optional<Date> DateArg(Context& ctx, const std::string& text) {
   return d;
 }
 
-// An amount: digits with an optional decimal point.
+// An amount: digits with an optional decimal point, no more than the
+// screens' amount fields take.
 std::optional<double> AmountArg(Context& ctx, const std::string& text) {
-  bool digits = false, point = false, ok = !text.empty();
-  for (size_t i = 0; i < text.size() && ok; ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      ok = false;
-    }
-  }
-  if (!ok || !digits) {
+  int integer_digits = 0, decimals = 0;
+  std::optional<double> n = ParseNumberArg(text, false, &integer_digits, &decimals);
+  if (!n) {
     *ctx.err << "\"" << text << "\" is not an amount\n";
-    return std::nullopt;
+  } else if (integer_digits > kAmountIntegerDigits || !std::isfinite(*n)) {
+    *ctx.err << "\"" << text << "\" is larger than 99,999,999,999.99\n";
+    n.reset();
   }
-  return std::stod(text);
+  return n;
 }
 
 struct Inputs {
@@ -88,8 +86,11 @@ int PagoExt(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   app::Program& program = run.program();
   SetInputs(program, *in);
-  app::LatePayment r = app::CalculateLatePayment(program);
-  if (r.refused) return kExitRefused;
+  app::LatePayment r;
+  if (const Status st = app::CalculateLatePayment(program, &r); !st.ok()) {
+    program.ui.Stop(st.message());
+    return kExitRefused;
+  }
   Line(ctx, names::WNFACT, Fixed(r.factor, 4));
   Line(ctx, names::WNCANACT, Fixed(r.updated, 2));
   Line(ctx, "TASA", Fixed(r.rate_sum, 2));
@@ -105,9 +106,11 @@ int Avaluo(Context& ctx, const std::vector<std::string>& args) {
   if (!run.started()) return kExitRefused;
   app::Program& program = run.program();
   SetInputs(program, *in);
-  app::CalculateReferredAppraisal(program);
+  if (const Status st = app::ComputeReferredAppraisal(program); !st.ok()) {
+    program.ui.Stop(st.message());
+    return kExitRefused;
+  }
   const double factor = program.values.GetNumber(names::WNFACT);
-  if (factor == 0) return kExitRefused;
   const double referred = program.values.GetNumber(names::WNCANACT);
   Line(ctx, names::WNFACT, Fixed(factor, 4));
   Line(ctx, names::WNCANACT, Fixed(referred, 2));

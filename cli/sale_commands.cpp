@@ -5,6 +5,7 @@
 // acquisition (".MED") runs the same way through the acquisition cases, and
 // its "declaranot" writes the two acquisition notice files.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <regex>
 
+#include "core/base/file_system.h"
 #include "core/base/round.h"
 #include "core/base/text.h"
 #include "cli/cli.h"
@@ -115,6 +117,12 @@ int Calc(Context& ctx, const std::vector<std::string>& args) {
 }
 
 int Declaranot(Context& ctx, const std::vector<std::string>& args) {
+  // The prefix must name a file: an empty one (or a folder alone) would
+  // write "_Enajenantes.TXT" wherever the driver happens to run.
+  if (Trim(args[1]).empty() || BaseName(Trim(args[1])).empty()) {
+    *ctx.err << "the prefix \"" << args[1] << "\" names no file\n";
+    return kExitUsage;
+  }
   const std::string prefix = ctx.Resolve(args[1]);
   if (IsAcquisitionFile(args[0])) {
     return RunSavedAcquisition(ctx, args[0], [&](app::Program& program) {
@@ -144,7 +152,12 @@ int Declaranot(Context& ctx, const std::vector<std::string>& args) {
 // decimal point), a date dd/mm/yyyy or a logical .T. / .F.
 std::optional<Value> ParseArgumentValue(const std::string& text) {
   static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
-  if (std::regex_match(text, number)) return Value::Number(std::strtod(text.c_str(), nullptr));
+  if (std::regex_match(text, number)) {
+    // A number no double holds (400 digits) is not a value the case can take.
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return Value::Number(value);
+  }
   if (text == ".T." || text == ".F.") return Value::Logical(text == ".T.");
   if (text.size() == 10) {
     std::optional<Date> day = Date::ParseDmy(text);

@@ -1,7 +1,11 @@
 // Driver commands over the tax arithmetic core: isr154 (the Art. 154 tariff
 // with its breakdown), factor-inpc and factor-ajuste. Each prints one
 // NAME=VALUE per line; the boxes go to standard error through the console Ui.
+// After a box the calculation goes on with its fall-back figures, as the
+// screens and the sale calculations do, and those are printed; only a table
+// that cannot be read (a stop box) ends a command with no figures.
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -11,8 +15,9 @@
 #include "cli/cli.h"
 #include "cli/started_program.h"
 #include "cli/console_ui.h"
-#include "app/tax/tariff154.h"
+#include "app/tax/art154_sheet.h"
 #include "app/tax/update_factors.h"
+#include "core/store/value_store.h"
 #include "app/startup/startup.h"
 #include "core/store/value_names.h"
 
@@ -34,42 +39,67 @@ std::optional<Date> DateArg(Context& ctx, const std::string& text) {
   return d;
 }
 
-// A number with an optional decimal point: digits only, with an optional sign.
+// A number with an optional decimal point: digits only, with an optional
+// sign; one that no double holds is out of range.
 std::optional<double> NumberArg(Context& ctx, const std::string& text) {
-  bool digits = false, point = false, ok = !text.empty();
-  for (size_t i = 0; i < text.size() && ok; ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (!(c == '-' && i == 0)) {
-      ok = false;
-    }
-  }
-  if (!ok || !digits) {
+  int integer_digits = 0, decimals = 0;
+  std::optional<double> n = ParseNumberArg(text, true, &integer_digits, &decimals);
+  if (!n) {
     *ctx.err << "\"" << text << "\" is not a number\n";
-    return std::nullopt;
+  } else if (!std::isfinite(*n)) {
+    *ctx.err << "\"" << text << "\" is out of range\n";
+    n.reset();
   }
-  return std::stod(text);
+  return n;
 }
 
+// The taxable amount of isr154: above 0, at most two decimals, and no more
+// than the screen's "Importe Gravado" takes. The tariff's brackets are in
+// cents: a third decimal falls between two brackets and is taxed by the last.
+std::optional<double> TaxableArg(Context& ctx, const std::string& text) {
+  int integer_digits = 0, decimals = 0;
+  std::optional<double> n = ParseNumberArg(text, true, &integer_digits, &decimals);
+  if (!n) {
+    *ctx.err << "\"" << text << "\" is not a number\n";
+  } else if (integer_digits > kAmountIntegerDigits || !std::isfinite(*n)) {
+    *ctx.err << "\"" << text << "\" is larger than 99,999,999,999.99\n";
+    n.reset();
+  } else if (!(*n > 0)) {
+    *ctx.err << "\"" << text << "\" is not an amount above 0\n";
+    n.reset();
+  } else if (decimals > 2) {
+    *ctx.err << "\"" << text << "\" has more than two decimals\n";
+    n.reset();
+  }
+  return n;
+}
+
+// The Art. 154 screen's computation of the amount with the table in force
+// on the date; its breakdown values as the screen holds them after it, the
+// boxes of a missing or empty table included (the values then keep their 0).
 int Isr154(Context& ctx, const std::vector<std::string>& args) {
-  std::optional<double> amount = NumberArg(ctx, args[0]);
+  std::optional<double> amount = TaxableArg(ctx, args[0]);
   if (!amount) return kExitUsage;
   std::optional<Date> date = DateArg(ctx, args[1]);
   if (!date) return kExitUsage;
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
-  std::optional<app::Tariff154Breakdown> b = app::ApplyTariff154(run.program(), *amount, *date);
-  if (!b) return kExitRefused;
-  Line(ctx, names::WM_NTABISR, std::to_string(b->table));
-  Line(ctx, names::WNLIMITEINFERIOR, Fixed(b->lower_limit, 2));
-  Line(ctx, names::WNEXEDENTELIMITE, Fixed(b->excess, 2));
-  Line(ctx, names::WNPORCENTAJE, Fixed(b->percentage, 2));
-  Line(ctx, names::WNIMARGINAL, Fixed(b->marginal, 2));
-  Line(ctx, names::WNCUOTA, Fixed(b->quota, 2));
-  Line(ctx, names::WNIMPUESTO, Fixed(b->tax, 2));
+  app::Program& program = run.program();
+  store::ScopedValues shown(program.values);
+  for (const char* name : app::kArt154Values) shown.Declare(name, store::Value::Number(0));
+  program.values.SetNumber(names::WNINGGRAV, *amount);
+  if (const Status st = app::Art154Compute(program, *date); !st.ok()) {
+    program.ui.Stop(st.message());
+    return kExitRefused;
+  }
+  const store::ValueStore& v = program.values;
+  Line(ctx, names::WM_NTABISR, Fixed(v.GetNumber(names::WM_NTABISR), 0));
+  Line(ctx, names::WNLIMITEINFERIOR, Fixed(v.GetNumber(names::WNLIMITEINFERIOR), 2));
+  Line(ctx, names::WNEXEDENTELIMITE, Fixed(v.GetNumber(names::WNEXEDENTELIMITE), 2));
+  Line(ctx, names::WNPORCENTAJE, Fixed(v.GetNumber(names::WNPORCENTAJE), 2));
+  Line(ctx, names::WNIMARGINAL, Fixed(v.GetNumber(names::WNIMARGINAL), 2));
+  Line(ctx, names::WNCUOTA, Fixed(v.GetNumber(names::WNCUOTA), 2));
+  Line(ctx, names::WNIMPUESTO, Fixed(v.GetNumber(names::WNIMPUESTO), 2));
   return kExitOk;
 }
 
@@ -80,8 +110,13 @@ int FactorInpc(Context& ctx, const std::vector<std::string>& args) {
   if (!sale) return kExitUsage;
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
-  app::InpcFactor f = app::LookUpInpcFactor(run.program(), *acquisition, *sale);
-  if (f.missing_year) return kExitRefused;
+  // After the boxes of a missing year the factor is 1 and the receivers keep
+  // what they held (0), as a sale calculation goes on with them.
+  app::InpcFactor f;
+  if (const Status st = app::LookUpInpcFactor(run.program(), *acquisition, *sale, &f); !st.ok()) {
+    run.program().ui.Stop(st.message());
+    return kExitRefused;
+  }
   Line(ctx, "FACTOR", Fixed(f.factor, 4));
   Line(ctx, "INPC_ACQ", Fixed(f.acquisition_index, 7));
   Line(ctx, "INPC_SALE", Fixed(f.sale_index, 7));
@@ -95,9 +130,13 @@ int FactorAjuste(Context& ctx, const std::vector<std::string>& args) {
   if (!date) return kExitUsage;
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
-  bool found = false;
-  double factor = app::AdjustmentFactor(run.program(), *years, *date, &found);
-  if (!found) return kExitRefused;
+  // After "No existe la tabla solicitada" the factor is 0 and WM_NTABAJUSTE
+  // keeps what it held, as a sale calculation goes on with them.
+  double factor = 0;
+  if (const Status st = app::AdjustmentFactor(run.program(), *years, *date, &factor); !st.ok()) {
+    run.program().ui.Stop(st.message());
+    return kExitRefused;
+  }
   Line(ctx, "FACTOR", Fixed(factor, 4));
   Line(ctx, names::WM_NTABAJUSTE, Fixed(run.program().values.GetNumber(names::WM_NTABAJUSTE), 0));
   return kExitOk;

@@ -7,7 +7,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh" "$top/build" -DVADREL_WERROR=OFF
+bash "$top/scripts/build.sh" "$top/build"
 home="${VADREL_HOME:-$top/oficina}"
 mkdir -p "$home"
 if [ $# -gt 0 ]; then

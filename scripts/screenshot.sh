@@ -9,7 +9,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p -- "${1:-screenshots}"
 out="$(cd -- "${1:-screenshots}" && pwd)"
 bash "$top/scripts/deps.sh"
-bash "$top/scripts/build.sh" "$top/build" -DVADREL_WERROR=OFF
+bash "$top/scripts/build.sh" "$top/build"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 (cd "$home" && QT_QPA_PLATFORM=offscreen VADREL_SCREENSHOTS="$out" "$top/build/ui/vadrel")

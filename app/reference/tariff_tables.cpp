@@ -31,25 +31,33 @@ double Rounded(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
-// Keeps a table on its current record across a walk.
+// Keeps a table on its current record across a walk: Restore puts it back
+// (the destructor does too, after a failure that is already being returned).
 class KeepPlace {
  public:
   explicit KeepPlace(xbase::Table* table) : table_(table), recno_(table->Eof() ? 0 : table->RecNo()) {}
   ~KeepPlace() {
-    if (recno_ != 0) {
-      table_->GoTo(recno_);
-    } else {
-      table_->GoBottom();
-      table_->Skip(1);
-    }
+    // Only after a failure that is already being returned.
+    if (!restored_) (void)Restore();
   }
   KeepPlace(const KeepPlace&) = delete;
   KeepPlace& operator=(const KeepPlace&) = delete;
 
+  Status Restore() {
+    restored_ = true;
+    if (recno_ != 0) return table_->GoTo(recno_);
+    VADREL_RETURN_IF_ERROR(table_->GoBottom());
+    return table_->Skip(1);
+  }
+
  private:
   xbase::Table* table_;
   uint32_t recno_;
+  bool restored_ = false;
 };
+
+// The first failure of a step and of what must follow it either way.
+Status Either(const Status& first, const Status& then) { return first.ok() ? then : first; }
 
 }  // namespace
 
@@ -111,10 +119,16 @@ std::string TariffTables::NumberKey(int number) {
   return key;
 }
 
-bool TariffTables::Retry(const std::function<Status()>& op) {
+bool TariffTables::Shown(const Status& st) {
+  if (!st.ok()) program_.ui.Stop(st.message());
+  return st.ok();
+}
+
+Status TariffTables::Retry(const std::function<Status()>& op) {
   for (int refusals = 1;; ++refusals) {
-    if (op().ok()) return true;
-    if (!wait_(refusals)) return false;
+    const Status st = op();
+    // Waiting mends only another user's hold.
+    if (!st.IsBusy() || !wait_(refusals)) return st;
   }
 }
 
@@ -133,106 +147,120 @@ bool TariffTables::Seek(const std::string& text) {
   }
   const uint32_t was = t->Eof() ? 0 : t->RecNo();
   bool found = false;
-  if (!t->Seek(key, false, &found).ok() || !found) {
-    if (was != 0) t->GoTo(was);
-    return false;
-  }
-  return true;
+  Status st = t->Seek(key, false, &found);
+  if (st.ok() && found) return true;
+  if (st.ok() && was != 0) st = t->GoTo(was);
+  Shown(st);
+  return false;
 }
 
-bool TariffTables::NumberInUse(int number) {
+Status TariffTables::NumberInUse(int number, bool* in_use) {
+  *in_use = false;
   xbase::Table* t = headers();
-  if (t == nullptr) return false;
+  if (t == nullptr) return Status::NotFound("no table open under the alias " + family_.headers);
   KeepPlace keep(t);
   const int order = t->order();
-  t->SetOrder(kNumberTag);
+  VADREL_RETURN_IF_ERROR(t->SetOrder(kNumberTag));
   bool found = false;
   Status st = t->Seek(NumberKey(number), false, &found);
-  t->SetOrder(order);
-  return st.ok() && found;
+  st = Either(st, t->SetOrder(order));
+  st = Either(st, keep.Restore());
+  *in_use = st.ok() && found;
+  return st;
 }
 
-void TariffTables::UseNumberOrder() {
-  if (headers() != nullptr) headers()->SetOrder(kNumberTag);
-  if (rows() != nullptr) rows()->SetOrder(kNumberTag);
+bool TariffTables::UseNumberOrder() {
+  Status st;
+  if (headers() != nullptr) st = headers()->SetOrder(kNumberTag);
+  if (st.ok() && rows() != nullptr) st = rows()->SetOrder(kNumberTag);
+  return Shown(st);
 }
 
-void TariffTables::ShowRowsOf(int number) {
-  if (rows() == nullptr) return;
-  rows()->SetOrder(kNumberTag);
-  RestrictToKeyRange(program_, family_.rows, NumberKey(number), NumberKey(number), false);
+bool TariffTables::ShowRowsOf(int number) {
+  if (rows() == nullptr) return Shown(Status::NotFound("no table open under the alias " + family_.rows));
+  Status st = rows()->SetOrder(kNumberTag);
+  bool any = false;
+  if (st.ok()) st = RestrictToKeyRange(program_, family_.rows, NumberKey(number), NumberKey(number), false, &any);
+  return Shown(st);
 }
 
-void TariffTables::ShowAllRows() { LiftKeyRange(program_, family_.rows); }
+void TariffTables::ShowAllRows() { Shown(LiftKeyRange(program_, family_.rows)); }
 
-std::vector<uint32_t> TariffTables::RowsOf(int number) {
-  std::vector<uint32_t> out;
+Status TariffTables::RowsOf(int number, std::vector<uint32_t>* recnos) {
+  recnos->clear();
   xbase::Table* r = rows();
-  if (r == nullptr) return out;
+  if (r == nullptr) return Status::NotFound("no table open under the alias " + family_.rows);
   KeepPlace keep(r);
   const int order = r->order();
-  r->SetOrder(kNumberTag);
+  VADREL_RETURN_IF_ERROR(r->SetOrder(kNumberTag));
   bool found = false;
-  if (r->Seek(NumberKey(number), false, &found).ok() && found) {
-    for (; !r->Eof() && static_cast<int>(r->GetNumber(fields::Numero)) == number; r->Skip(1))
-      out.push_back(r->RecNo());
-  }
-  r->SetOrder(order);
-  return out;
+  Status st = r->Seek(NumberKey(number), false, &found);
+  for (; st.ok() && found && !r->Eof() && static_cast<int>(r->GetNumber(fields::Numero)) == number; st = r->Skip(1))
+    recnos->push_back(r->RecNo());
+  st = Either(st, r->SetOrder(order));
+  st = Either(st, keep.Restore());
+  if (!st.ok()) recnos->clear();
+  return st;
 }
 
-bool TariffTables::RemoveRows(int number, size_t keep) {
+Status TariffTables::RemoveRows(int number, size_t keep) {
   xbase::Table* r = rows();
-  std::vector<uint32_t> found = RowsOf(number);
-  bool ok = true;
+  std::vector<uint32_t> found;
+  VADREL_RETURN_IF_ERROR(RowsOf(number, &found));
   for (size_t i = found.size(); i > keep; --i) {
     const uint32_t recno = found[i - 1];
-    if (!Retry([&] { return r->LockRecord(recno); })) {
-      ok = false;
-      continue;
-    }
-    if (r->GoTo(recno).ok() && r->Delete().ok()) r->Commit();
-    r->UnlockRecord(recno);
+    VADREL_RETURN_IF_ERROR(Retry([&] { return r->LockRecord(recno); }));
+    Status st = r->GoTo(recno);
+    if (st.ok()) st = r->Delete();
+    if (st.ok()) st = r->Commit();
+    VADREL_RETURN_IF_ERROR(Either(st, r->UnlockRecord(recno)));
   }
-  r->Commit();
-  return ok;
+  return r->Commit();
 }
 
 bool TariffTables::MakeRows(int count, int number) {
+  if (rows() == nullptr || number <= 0 || count < 0) return false;
+  bool in_use = false;
+  if (!Shown(NumberInUse(number, &in_use)) || in_use) return false;
+  return Shown(WriteRows(count, number));
+}
+
+Status TariffTables::WriteRows(int count, int number) {
   xbase::Table* r = rows();
-  if (r == nullptr || number <= 0 || count < 0 || NumberInUse(number)) return false;
-  const std::vector<uint32_t> existing = RowsOf(number);
-  bool ok = true;
+  std::vector<uint32_t> existing;
+  VADREL_RETURN_IF_ERROR(RowsOf(number, &existing));
   if (existing.size() > static_cast<size_t>(count)) {
-    ok = RemoveRows(number, static_cast<size_t>(count));
+    VADREL_RETURN_IF_ERROR(RemoveRows(number, static_cast<size_t>(count)));
   } else {
     for (int i = static_cast<int>(existing.size()) + 1; i <= count; ++i) {
-      if (!Retry([&] { return r->Append(); })) return false;
-      r->PutNumber(fields::Numero, number);
-      if (family_.proposed_ranges) {
-        r->PutNumber(fields::LInf, i - 1);
-        r->PutNumber(fields::LSup, Rounded(i - 0.01, 3));
-      }
-      r->Commit();
-      r->UnlockRecord(r->RecNo());
+      VADREL_RETURN_IF_ERROR(Retry([&] { return r->Append(); }));
+      Status st = r->PutNumber(fields::Numero, number);
+      if (st.ok() && family_.proposed_ranges) st = r->PutNumber(fields::LInf, i - 1);
+      if (st.ok() && family_.proposed_ranges) st = r->PutNumber(fields::LSup, Rounded(i - 0.01, 3));
+      if (st.ok()) st = r->Commit();
+      VADREL_RETURN_IF_ERROR(Either(st, r->UnlockRecord(r->RecNo())));
     }
   }
-  r->GoTop();
-  return ok;
+  return r->GoTop();
 }
 
 bool TariffTables::CarryLowerLimit(int number, int position, double value) {
   if (position <= 0) return true;
   xbase::Table* r = rows();
-  const std::vector<uint32_t> found = RowsOf(number);
-  if (r == nullptr || static_cast<size_t>(position) >= found.size() + 1) return false;
+  std::vector<uint32_t> found;
+  if (r == nullptr || !Shown(RowsOf(number, &found))) return false;
+  if (static_cast<size_t>(position) >= found.size() + 1) return false;
   const uint32_t previous = found[static_cast<size_t>(position - 1)];
   KeepPlace keep(r);
-  if (!Retry([&] { return r->LockRecord(previous); })) return false;
-  bool ok = r->GoTo(previous).ok() && r->PutNumber(fields::LSup, Rounded(value - 0.01, 3)).ok() &&
-            r->Commit().ok();
-  r->UnlockRecord(previous);
-  return ok;
+  Status st = Retry([&] { return r->LockRecord(previous); });
+  if (st.ok()) {
+    st = r->GoTo(previous);
+    if (st.ok()) st = r->PutNumber(fields::LSup, Rounded(value - 0.01, 3));
+    if (st.ok()) st = r->Commit();
+    st = Either(st, r->UnlockRecord(previous));
+  }
+  // The stored lower limit stays; the box tells the upper limit before it did not follow.
+  return Shown(Either(st, keep.Restore()));
 }
 
 TableHeader TariffTables::LoadCurrent() const {
@@ -249,7 +277,10 @@ TableHeader TariffTables::LoadCurrent() const {
 
 bool TariffTables::LockHeader(uint32_t recno) {
   xbase::Table* t = headers();
-  return t != nullptr && Retry([&] { return t->LockRecord(recno); });
+  if (t == nullptr) return false;
+  const Status st = Retry([&] { return t->LockRecord(recno); });
+  if (st.IsBusy()) return false;  // the user gave up waiting
+  return Shown(st);
 }
 
 bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
@@ -260,18 +291,22 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
     ShowErrorCode(program_.ui, 8);
     return false;
   }
+  if (mode == EditMode::kAlta) {
+    bool in_use = false;
+    if (!Shown(NumberInUse(buffer.numero, &in_use))) return false;
+    if (in_use) {
+      ShowErrorCode(program_.ui, 7);
+      return false;
+    }
+  }
   uint32_t recno = buffer.recno;
   // The header record is written whole or put back: a failed write never
   // leaves a blank or half-written header behind.
   TableUndo undo(*t);
   Status st;
   if (mode == EditMode::kAlta) {
-    if (NumberInUse(buffer.numero)) {
-      ShowErrorCode(program_.ui, 7);
-      return false;
-    }
     undo.BeforeAppend();
-    st = RetryStatus([&] { return t->Append(); });
+    st = Retry([&] { return t->Append(); });
     if (st.ok()) undo.Appended(recno = t->RecNo());
   } else {
     st = t->GoTo(recno);
@@ -289,7 +324,7 @@ bool TariffTables::Save(EditMode mode, const TableHeader& buffer) {
   if (!st.ok()) {
     Refuse("No se pudo grabar la tabla: ", st, undo);
     // The rows' locks go too; a failure of their writes was the one told.
-    static_cast<void>(r->UnlockAll());
+    (void)r->UnlockAll();
     return false;
   }
   if (mode == EditMode::kAlta) program_.ui.Info("Alta Efectuada");
@@ -303,17 +338,12 @@ void TariffTables::Refuse(const std::string& what, const Status& why, TableUndo&
   program_.ui.Stop(text);
 }
 
-Status TariffTables::RetryStatus(const std::function<Status()>& op) {
-  for (int refusals = 1;; ++refusals) {
-    Status st = op();
-    // Only another user's lock is waited for; any other failure is final.
-    if (st.ok() || !st.IsBusy() || !wait_(refusals)) return st;
-  }
-}
-
 void TariffTables::CancelEdit(EditMode mode, const TableHeader& buffer) {
-  if (mode != EditMode::kAlta || buffer.numero <= 0 || NumberInUse(buffer.numero)) return;
-  RemoveRows(buffer.numero, 0);
+  if (mode != EditMode::kAlta || buffer.numero <= 0) return;
+  bool in_use = false;
+  Status st = NumberInUse(buffer.numero, &in_use);
+  if (st.ok() && !in_use) st = RemoveRows(buffer.numero, 0);
+  Shown(st);
 }
 
 bool TariffTables::Delete(const TableHeader& buffer) {
@@ -321,12 +351,14 @@ bool TariffTables::Delete(const TableHeader& buffer) {
   xbase::Table* r = rows();
   if (t == nullptr || r == nullptr) return false;
   if (!program_.ui.YesNo("¿Desea borrar el registro?")) return false;
+  std::vector<uint32_t> found;
+  if (!Shown(RowsOf(buffer.numero, &found))) return false;
   // The rows and the header go together or not at all: a failed delete
   // recalls whatever it had deleted.
   TableUndo rows_undo(*r), header_undo(*t);
   Status st;
-  for (uint32_t recno : RowsOf(buffer.numero)) {
-    st = RetryStatus([&] { return r->LockRecord(recno); });
+  for (uint32_t recno : found) {
+    st = Retry([&] { return r->LockRecord(recno); });
     if (st.ok()) st = r->GoTo(recno);
     if (st.ok()) rows_undo.KeepCurrent();
     if (st.ok()) st = r->Delete();
@@ -335,7 +367,7 @@ bool TariffTables::Delete(const TableHeader& buffer) {
     if (!st.ok()) break;
   }
   if (st.ok() && buffer.recno != 0) {
-    st = RetryStatus([&] { return t->LockRecord(buffer.recno); });
+    st = Retry([&] { return t->LockRecord(buffer.recno); });
     if (st.ok()) st = t->GoTo(buffer.recno);
     if (st.ok() && !t->Eof()) {
       header_undo.KeepCurrent();
@@ -350,16 +382,17 @@ bool TariffTables::Delete(const TableHeader& buffer) {
     if (!header_undone.ok()) program_.ui.Stop("La tabla pudo quedar a medio borrar: " + header_undone.message());
   }
   // The list shows the first table again; where it stands changes nothing on file.
-  static_cast<void>(t->GoTop());
+  (void)t->GoTop();
   return st.ok();
 }
 
-Sheet TariffTables::Report() {
+bool TariffTables::Report(Sheet* out) {
   Sheet sheet;
   xbase::Table* t = headers();
+  Status st;
   if (xbase::Table* params = program_.tables.Get(aliases::Params); params != nullptr) {
-    params->GoTop();
-    sheet.page_header = Trim(params->GetString(fields::Nombre));
+    st = params->GoTop();
+    if (st.ok()) sheet.page_header = Trim(params->GetString(fields::Nombre));
   }
   const int width = 100;
   const std::string& title = family_.report_title;
@@ -367,12 +400,15 @@ Sheet TariffTables::Report() {
   sheet.lines.push_back(std::string(pad, ' ') + title);
   sheet.lines.push_back("");
   sheet.lines.push_back("Numero  Nombre");
-  if (t == nullptr) return sheet;
-  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1))
-    sheet.lines.push_back(FormatPicture(t->GetNumber(fields::Numero), "999") + "     " +
-                          TrimRight(t->GetString(fields::Nombre)));
-  t->GoBottom();
-  return sheet;
+  if (t != nullptr && st.ok()) {
+    for (st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1))
+      sheet.lines.push_back(FormatPicture(t->GetNumber(fields::Numero), "999") + "     " +
+                            TrimRight(t->GetString(fields::Nombre)));
+    st = Either(st, t->GoBottom());
+  }
+  if (!Shown(st)) return false;
+  *out = std::move(sheet);
+  return true;
 }
 
 // --- the named operations
@@ -395,7 +431,7 @@ void CancelTariffTableEdit(Program& program, EditMode mode, const TableHeader& b
 bool DeleteTariffTable(Program& program, const TableHeader& buffer, RetryWait wait) {
   return TariffTables(program, TariffFamily(), std::move(wait)).Delete(buffer);
 }
-Sheet TariffTableListSheet(Program& program) { return TariffTables(program, TariffFamily()).Report(); }
+bool TariffTableListSheet(Program& program, Sheet* sheet) { return TariffTables(program, TariffFamily()).Report(sheet); }
 
 bool SeekAdjustmentTable(Program& program, const std::string& text) {
   return TariffTables(program, AdjustmentFamily()).Seek(text);
@@ -415,6 +451,8 @@ void CancelAdjustmentTableEdit(Program& program, EditMode mode, const TableHeade
 bool DeleteAdjustmentTable(Program& program, const TableHeader& buffer, RetryWait wait) {
   return TariffTables(program, AdjustmentFamily(), std::move(wait)).Delete(buffer);
 }
-Sheet AdjustmentTableListSheet(Program& program) { return TariffTables(program, AdjustmentFamily()).Report(); }
+bool AdjustmentTableListSheet(Program& program, Sheet* sheet) {
+  return TariffTables(program, AdjustmentFamily()).Report(sheet);
+}
 
 }  // namespace vadrel::app

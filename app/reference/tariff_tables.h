@@ -78,45 +78,52 @@ class TariffTables {
   // The index key of a table number: "007".
   static std::string NumberKey(int number);
 
+  // The operations the screens call show a stop box with the reason when a
+  // file cannot be read or written, and then give false (or, for those that
+  // end an edit, just return); the rest give the Status to their caller.
+
   // Incremental search of the list: with the number order active the key is
   // the numeric value of text as three digits ("12" finds 012, a letter
   // 000); otherwise text itself. When nothing is found the header file stays
   // where it was.
-  bool Seek(const std::string& text);
+  [[nodiscard]] bool Seek(const std::string& text);
 
-  // True when a header with that number is on file.
-  bool NumberInUse(int number);
+  // *in_use tells whether a header with that number is on file.
+  [[nodiscard]] Status NumberInUse(int number, bool* in_use);
 
   // Number order on both files; the rows restricted to one table's number.
-  void UseNumberOrder();
-  void ShowRowsOf(int number);
+  [[nodiscard]] bool UseNumberOrder();
+  [[nodiscard]] bool ShowRowsOf(int number);
   void ShowAllRows();
 
   // The record numbers of a table's rows, in bracket order.
-  std::vector<uint32_t> RowsOf(int number);
+  [[nodiscard]] Status RowsOf(int number, std::vector<uint32_t>* recnos);
 
   // Makes the rows file hold exactly `count` rows of a new table: missing
   // rows are appended (blank, or with the proposed ranges), extra ones
   // deleted from the end, so leaving the row count again never duplicates
-  // them. Refuses (false, nothing touched) a number whose header is on file.
-  bool MakeRows(int count, int number);
+  // them. Refuses (false, nothing touched, no box) a number whose header is
+  // on file; false after the box when a row is held and the wait gave up.
+  [[nodiscard]] bool MakeRows(int count, int number);
 
   // The lower limit stored at position (from 0) of a table's rows: the
   // previous row's upper limit becomes value - 0.01. The first row changes
-  // nothing. False when the previous row could not be locked.
-  bool CarryLowerLimit(int number, int position, double value);
+  // nothing. False (after the box) when the previous row could not be
+  // locked or written.
+  [[nodiscard]] bool CarryLowerLimit(int number, int position, double value);
 
   // Loads the current header record into a buffer.
   TableHeader LoadCurrent() const;
-  // Locks a header record, waiting as RetryWait says; false when given up.
-  bool LockHeader(uint32_t recno);
+  // Locks a header record, waiting as RetryWait says; false when given up
+  // (no box: the user chose) or after the box of another failure.
+  [[nodiscard]] bool LockHeader(uint32_t recno);
 
   // Saves the buffer: error 8 for a number or row count of 0, error 7 for a
   // new table whose number is in use (false, nothing saved); "Alta
-  // Efectuada" after a new table. True when saved. A write that fails puts
-  // the header record back as it was (a new one is deleted again) and shows
-  // a stop box with the reason; false.
-  bool Save(EditMode mode, const TableHeader& buffer);
+  // Efectuada" after a new table, only once every field is written. True
+  // when saved. A write that fails puts the header record back as it was (a
+  // new one is deleted again) and shows a stop box with the reason; false.
+  [[nodiscard]] bool Save(EditMode mode, const TableHeader& buffer);
 
   // Undoes a new table: deletes the rows of its number, unless a header with
   // that number is on file (those rows belong to that table).
@@ -126,22 +133,23 @@ class TariffTables {
   // table's rows and its header. True when deleted. A write that fails
   // recalls every record deleted so far and shows a stop box with the
   // reason; false.
-  bool Delete(const TableHeader& buffer);
+  [[nodiscard]] bool Delete(const TableHeader& buffer);
 
   // The printed list over the headers in their current order; the header
   // file ends on its last record.
-  Sheet Report();
+  [[nodiscard]] bool Report(Sheet* sheet);
 
-  // Tries op until it succeeds or the wait gives up.
-  bool Retry(const std::function<Status()>& op);
+  // Tries op until it succeeds or the wait gives up: another user's hold
+  // (Busy) is waited for, any other failure is returned at once.
+  [[nodiscard]] Status Retry(const std::function<Status()>& op);
 
  private:
-  bool RemoveRows(int number, size_t keep);
-  // Tries op again while another user holds what it needs (Busy) and the
-  // wait goes on; gives its last result.
-  Status RetryStatus(const std::function<Status()>& op);
+  [[nodiscard]] Status RemoveRows(int number, size_t keep);
+  [[nodiscard]] Status WriteRows(int count, int number);
   // Puts the edit back and shows what + the reason in a stop box.
   void Refuse(const std::string& what, const Status& why, TableUndo& undo);
+  // Shows the stop box of a failure; true when st is ok.
+  bool Shown(const Status& st);
 
   Program& program_;
   const TableFamily& family_;
@@ -150,32 +158,32 @@ class TariffTables {
 
 // SEEKTABLAS: the operations under the names the screens and the menus know them by.
 // The tariff tables:
-bool SeekTariffTable(Program& program, const std::string& text);
+[[nodiscard]] bool SeekTariffTable(Program& program, const std::string& text);
 // VRENGSTABLAS.
-bool MakeTariffRows(Program& program, int rows, int number, RetryWait wait = {});
+[[nodiscard]] bool MakeTariffRows(Program& program, int rows, int number, RetryWait wait = {});
 // VLINFTABLAS.
-bool CarryTariffLowerLimit(Program& program, int number, int position, double lower, RetryWait wait = {});
+[[nodiscard]] bool CarryTariffLowerLimit(Program& program, int number, int position, double lower, RetryWait wait = {});
 // VALIDAGRABATABLAS.
-bool SaveTariffTable(Program& program, EditMode mode, const TableHeader& buffer, RetryWait wait = {});
+[[nodiscard]] bool SaveTariffTable(Program& program, EditMode mode, const TableHeader& buffer, RetryWait wait = {});
 // TABLASCANCELAEDICION.
 void CancelTariffTableEdit(Program& program, EditMode mode, const TableHeader& buffer);
 // BORRATABLAS.
-bool DeleteTariffTable(Program& program, const TableHeader& buffer, RetryWait wait = {});
+[[nodiscard]] bool DeleteTariffTable(Program& program, const TableHeader& buffer, RetryWait wait = {});
 // REPORTETABLAS.
-Sheet TariffTableListSheet(Program& program);
+[[nodiscard]] bool TariffTableListSheet(Program& program, Sheet* sheet);
 // SEEKTCONGRES: the adjustment tables:
-bool SeekAdjustmentTable(Program& program, const std::string& text);
+[[nodiscard]] bool SeekAdjustmentTable(Program& program, const std::string& text);
 // VRENGSTCONGRES.
-bool MakeAdjustmentRows(Program& program, int rows, int number, RetryWait wait = {});
+[[nodiscard]] bool MakeAdjustmentRows(Program& program, int rows, int number, RetryWait wait = {});
 // VLINFTCONGRES.
-bool CarryAdjustmentLowerLimit(Program& program, int number, int position, double lower, RetryWait wait = {});
+[[nodiscard]] bool CarryAdjustmentLowerLimit(Program& program, int number, int position, double lower, RetryWait wait = {});
 // VALIDAGRABATCONGRES.
-bool SaveAdjustmentTable(Program& program, EditMode mode, const TableHeader& buffer, RetryWait wait = {});
+[[nodiscard]] bool SaveAdjustmentTable(Program& program, EditMode mode, const TableHeader& buffer, RetryWait wait = {});
 // TCONGRESCANCELAEDICION.
 void CancelAdjustmentTableEdit(Program& program, EditMode mode, const TableHeader& buffer);
 // BORRATCONGRES.
-bool DeleteAdjustmentTable(Program& program, const TableHeader& buffer, RetryWait wait = {});
+[[nodiscard]] bool DeleteAdjustmentTable(Program& program, const TableHeader& buffer, RetryWait wait = {});
 // REPORTETCONGRES.
-Sheet AdjustmentTableListSheet(Program& program);
+[[nodiscard]] bool AdjustmentTableListSheet(Program& program, Sheet* sheet);
 
 }  // namespace vadrel::app

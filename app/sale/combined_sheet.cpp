@@ -166,7 +166,7 @@ Lines SeparateDatesTail(Program& program) {
 
 }  // namespace
 
-Sheet SameDateSheet(Program& program, bool split_8020, bool with_deductions) {
+Status SameDateSheet(Program& program, bool split_8020, bool with_deductions, Sheet* result) {
   const store::ValueStore& v = program.values;
   Sheet sheet;
   sheet.page_header = SalePageHeader(program);
@@ -203,11 +203,14 @@ Sheet SameDateSheet(Program& program, bool split_8020, bool with_deductions) {
   out.push_back(Repeat('-', 67));
   ResultBlockOptions options{names::WM_NANIOS_1526, kYearsLabel};
   options.share_of = ShareOfAmount::kTimesShare;
-  Append(out, ResultBlock(program, options));
-  return sheet;
+  Lines block;
+  VADREL_RETURN_IF_ERROR(ResultBlock(program, options, &block));
+  Append(out, block);
+  *result = std::move(sheet);
+  return Status::Ok();
 }
 
-Sheet SeparateDatesSheet(Program& program, bool with_deductions) {
+Status SeparateDatesSheet(Program& program, bool with_deductions, Sheet* result) {
   const store::ValueStore& v = program.values;
   Sheet sheet;
   sheet.page_header = SalePageHeader(program);
@@ -234,13 +237,15 @@ Sheet SeparateDatesSheet(Program& program, bool with_deductions) {
   }
   out.push_back(TenPercentLine(v));
   Append(out, SeparateDatesTail(program));
-  const SellersOnSheet figures =
-      ReadSellersOnSheet(program, v.GetNumber(names::WM_NPRECITERRENOVENTA) + v.GetNumber(names::WM_NPRECIOVENTA_1525),
-                         v.GetNumber(names::WM_NUTILTERRENO) + v.GetNumber(names::WM_NUTILCONSTRUCCION),
-                         ShareOfAmount::kTimesShare);
+  SellersOnSheet figures;
+  VADREL_RETURN_IF_ERROR(ReadSellersOnSheet(
+      program, v.GetNumber(names::WM_NPRECITERRENOVENTA) + v.GetNumber(names::WM_NPRECIOVENTA_1525),
+      v.GetNumber(names::WM_NUTILTERRENO) + v.GetNumber(names::WM_NUTILCONSTRUCCION), ShareOfAmount::kTimesShare,
+      &figures));
   Append(out, SeparateDatesTaxTableLines(figures));
   Append(out, StateTableLines(figures));
-  return sheet;
+  *result = std::move(sheet);
+  return Status::Ok();
 }
 
 Lines SeparateDatesTaxTableLines(const SellersOnSheet& figures) {

@@ -15,12 +15,13 @@
 namespace vadrel::app {
 
 // IMPRIMECALCULOTERRCONSTMISMASIN / IMPRIMECALCULOTERRCONSTMISMACON: the
-// sheet of the same-date cases; split_8020 titles it "OPCION 8020".
-Sheet SameDateSheet(Program& program, bool split_8020, bool with_deductions);
+// sheet of the same-date cases; split_8020 titles it "OPCION 8020". Into
+// *out; a table that cannot be read is a failure.
+[[nodiscard]] Status SameDateSheet(Program& program, bool split_8020, bool with_deductions, Sheet* out);
 
 // IMPRIMECALCULOTERRCONSTSIN / IMPRIMECALCULOTERRCONSTCON: the sheet of the
-// separate-dates cases.
-Sheet SeparateDatesSheet(Program& program, bool with_deductions);
+// separate-dates cases, into *out; a table that cannot be read is a failure.
+[[nodiscard]] Status SeparateDatesSheet(Program& program, bool with_deductions, Sheet* out);
 
 // The sellers' tax table of the separate-dates sheets: the heading by kind,
 // one line per seller (the effective rate for national sellers; the share

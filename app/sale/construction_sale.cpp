@@ -67,7 +67,8 @@ SaleCase::Spec ConstructionSaleSpec(const std::string& code) {
 
 std::string ConstructionSaleTitle(const std::string& code) { return ConstructionCase(IsDeductionsCase(code)).title; }
 
-ConstructionCost UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale) {
+Status UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale,
+                              ConstructionCost* out) {
   ConstructionCost c;
   // Costs before 1993 are in old pesos.
   c.pesos = InCurrentPesos(captured_cost, acquisition);
@@ -75,28 +76,31 @@ ConstructionCost UpdateConstructionCost(Program& program, double captured_cost, 
   c.years = YearsHeld(acquisition, sale);
   c.depreciated = Depreciated(c.pesos, c.years, DepreciationProduct::kYearsFirst);
   // The factors, which see the uncapped years.
-  c.factors = LookUpFactors(program, c.years, acquisition, sale);
+  VADREL_RETURN_IF_ERROR(LookUpFactors(program, c.years, acquisition, sale, &c.factors));
   c.updated = Round(c.depreciated * c.factors.best, 2);
-  return c;
+  *out = c;
+  return Status::Ok();
 }
 
-ConstructionSaleFigures CalculateConstructionSale(Program& program, const ConstructionSaleInput& in,
-                                                  bool with_deductions) {
+Status CalculateConstructionSale(Program& program, const ConstructionSaleInput& in, bool with_deductions,
+                                 ConstructionSaleFigures* out) {
   ConstructionSaleFigures f;
-  f.cost = UpdateConstructionCost(program, in.captured_cost, in.acquisition, in.sale);
+  VADREL_RETURN_IF_ERROR(UpdateConstructionCost(program, in.captured_cost, in.acquisition, in.sale, &f.cost));
   // The updated cost, never under 10 % of the price.
   f.updated = AtLeastTenPercent(f.cost.updated, in.price, &f.floor);
   // Deductions and gain (sums not rounded). The entries and rows take the
   // non-taxed percentage and the home proportion as they are updated.
-  f.deductions =
-      with_deductions
-          ? AddFamilyDeductions(program, DeductionFamily::kConstruction, f.updated, in.acquisition, in.sale)
-          : f.updated;
+  f.deductions = f.updated;
+  if (with_deductions) {
+    VADREL_RETURN_IF_ERROR(AddFamilyDeductions(program, DeductionFamily::kConstruction, f.updated, in.acquisition,
+                                               in.sale, &f.deductions));
+  }
   f.gain = in.price - f.deductions;
   // The gain per year, over at most 20 years.
   f.years = f.cost.years > kMaxYearsOfGain ? kMaxYearsOfGain : f.cost.years;
   f.gain_per_year = Round(f.gain / f.years, 2);
-  return f;
+  *out = f;
+  return Status::Ok();
 }
 
 bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
@@ -133,8 +137,12 @@ bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
   in.captured_cost = v.GetNumber(names::WM_NCACOSTOCOMPRACONST);
   in.price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
 
-  // 6. to 13.
-  const ConstructionSaleFigures f = CalculateConstructionSale(program, in, with_deductions);
+  // 6. to 13.; a table that cannot be read stops the calculation with the
+  // values as they were.
+  ConstructionSaleFigures f;
+  if (const Status st = CalculateConstructionSale(program, in, with_deductions, &f); !st.ok()) {
+    return StopCalculation(program, before, st);
+  }
   v.SetNumber(names::WM_NCCOSTOCOMPRACONST_1535, f.cost.pesos);
   v.SetNumber(names::WM_NCANDEPCONST, f.cost.years);
   v.SetNumber(names::WM_NCCTODEPCONST, f.cost.depreciated);
@@ -157,7 +165,9 @@ bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
   terms.deductions = f.deductions;
   terms.years = f.years;
   terms.consideration = home ? v.GetNumber(names::WM_NVTAORI) : in.price;
-  ShareAmongSellers(program, terms, in.sale);
+  if (const Status st = ShareAmongSellers(program, terms, in.sale); !st.ok()) {
+    return StopCalculation(program, before, SharesRefusal(program, ConstructionCase(with_deductions), st));
+  }
 
   // 15. The home proportion is now inside the amounts.
   if (home && !v.GetLogical(names::WM_LCALCAS)) v.SetLogical(names::WM_LCALCAS, true);
@@ -166,7 +176,8 @@ bool CalculateConstructionOnlySale(Program& program, const std::string& code) {
   // amounts.
   if (!ShowCaseSheet(program, ConstructionCase(with_deductions))) {
     before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    // The sheet's box told why; where the sellers stand changes nothing on file.
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
     return false;
   }
   FinishCalculation(program);

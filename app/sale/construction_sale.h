@@ -40,7 +40,9 @@ struct ConstructionCost {
   Factors factors;
   double updated = 0;      // ROUND(depreciated x best factor, 2), no floor yet
 };
-ConstructionCost UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale);
+// Into *out; factor tables that cannot be read are a failure.
+[[nodiscard]] Status UpdateConstructionCost(Program& program, double captured_cost, Date acquisition, Date sale,
+                                            ConstructionCost* out);
 
 // What the construction-only calculation starts from: the captured
 // amounts, already less the non-taxed percentage and the home's proportion.
@@ -63,15 +65,17 @@ struct ConstructionSaleFigures {
 
 // The construction calculation from the currency on: old pesos, the
 // depreciation, the factors, the 10 % floor, the deductions (with the
-// construction family's when with_deductions) and the gain per year.
-ConstructionSaleFigures CalculateConstructionSale(Program& program, const ConstructionSaleInput& input,
-                                                  bool with_deductions);
+// construction family's when with_deductions) and the gain per year, into
+// *out. Tables that cannot be read are a failure.
+[[nodiscard]] Status CalculateConstructionSale(Program& program, const ConstructionSaleInput& input,
+                                               bool with_deductions, ConstructionSaleFigures* out);
 
 // CALCULASOLOCONSTRUCCION: the whole calculation for code, results into the
 // values and AuxVen, the sheet shown, WLYACALCULADO set. False (after its
 // message) when the sale year is later than the edition year, or when the
 // home is exempt because its price is within 1,500,000 UDIs (cost and price
-// then as they were before the calculation, no sheet).
-bool CalculateConstructionOnlySale(Program& program, const std::string& code);
+// then as they were before the calculation, no sheet), or after a stop box
+// with the reason when a step fails (the values as they were).
+[[nodiscard]] bool CalculateConstructionOnlySale(Program& program, const std::string& code);
 
 }  // namespace vadrel::app

@@ -112,16 +112,12 @@ NewFile LinesFile(Program& program, const std::string& path, const std::vector<s
 
 }  // namespace
 
-std::vector<std::string> SellerDeclarationLines(Program& program) {
-  std::vector<std::string> lines;
-  CollectSellerLines(program, &lines);  // a failed read gives the lines read so far
-  return lines;
+Status SellerDeclarationLines(Program& program, std::vector<std::string>* lines) {
+  return CollectSellerLines(program, lines);
 }
 
-std::vector<std::string> BuyerDeclarationLines(Program& program) {
-  std::vector<std::string> lines;
-  CollectBuyerLines(program, &lines);
-  return lines;
+Status BuyerDeclarationLines(Program& program, std::vector<std::string>* lines) {
+  return CollectBuyerLines(program, lines);
 }
 
 Status WriteDeclarationFiles(Program& program, const std::string& chosen, std::string* shown) {
@@ -147,7 +143,7 @@ Status WriteDeclarationFiles(Program& program, const std::string& chosen, std::s
 
 bool WriteSaleDeclarationFiles(Program& program, const std::string& program_folder, const std::string& /*saved_name*/) {
   std::string folder = JoinPath(program_folder, "declaranot");
-  program.fs.CreateDir(folder);  // the dialog starts there; a failure only changes where
+  (void)program.fs.CreateDir(folder);  // the dialog starts there; a failure only changes where
   FileChoice choice;
   choice.purpose = FileChoice::Purpose::kSave;
   choice.filter = "Declaranot | *_Enajenantes.TXT|";

@@ -19,12 +19,13 @@ namespace vadrel::app {
 // from WM_NTIPOCA), annual gain (empty when not above 0), remaining gain
 // (empty when consideration - exempt - deductions is not above 0),
 // provisional payment, payment to the state, amount subject to VAT and VAT.
-// AuxVen ends on its first record.
-std::vector<std::string> SellerDeclarationLines(Program& program);
+// AuxVen ends on its first record. A table that cannot be read is a
+// failure, never a shorter file.
+[[nodiscard]] Status SellerDeclarationLines(Program& program, std::vector<std::string>* lines);
 
 // The lines of the buyers' file: "1|RFC|CURP|name|address|" for each AuxAdq
 // record whose trimmed name is not empty. AuxAdq ends on its first record.
-std::vector<std::string> BuyerDeclarationLines(Program& program);
+[[nodiscard]] Status BuyerDeclarationLines(Program& program, std::vector<std::string>* lines);
 
 // Writes base + "_Enajenantes.TXT" and base + "_Adquirientes.TXT", lines
 // ending in CR LF, replacing files of those names. The base is the chosen
@@ -42,6 +43,6 @@ Status WriteDeclarationFiles(Program& program, const std::string& chosen, std::s
 // ("No se ha efectuado calculo"), and after a stop box naming the reason
 // when a file cannot be written; otherwise tells where the files went and
 // returns true. saved_name is not used.
-bool WriteSaleDeclarationFiles(Program& program, const std::string& program_folder, const std::string& saved_name);
+[[nodiscard]] bool WriteSaleDeclarationFiles(Program& program, const std::string& program_folder, const std::string& saved_name);
 
 }  // namespace vadrel::app

@@ -308,7 +308,7 @@ void CheckDeductionDates(Program& program, DeductionFamily family, Date from, Da
   }
 }
 
-void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisition, Date sale) {
+Status UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisition, Date sale) {
   CheckDeductionDates(program, family, acquisition, sale);
   const FamilyTraits& traits = Traits(family);
   store::ValueStore& values = program.values;
@@ -323,7 +323,8 @@ void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisit
     const double pesos = InCurrentPesos(amount, date);
 
     const int years = YearsToSale(date, sale_date);
-    const Factors f = LookUpFactors(program, years, date, sale_date);
+    Factors f;
+    VADREL_RETURN_IF_ERROR(LookUpFactors(program, years, date, sale_date, &f));
     values.SetNumber(name("NIC"), f.acquisition_index.value_or(values.GetNumber(name("NIC"))));
     values.SetNumber(name("NIV"), f.sale_index.value_or(values.GetNumber(name("NIV"))));
     values.SetNumber(name("NIM"), pesos);
@@ -333,9 +334,10 @@ void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisit
     values.SetNumber(name("NME"), f.best);
     values.SetNumber(name("NCA"), Round(pesos * f.best, 2));
   }
+  return Status::Ok();
 }
 
-void UpdateImprovements(Program& program, DeductionFamily family) {
+Status UpdateImprovements(Program& program, DeductionFamily family) {
   const FamilyTraits& traits = Traits(family);
   const Date sale_date = program.values.GetDate(names::WM_DFVENTA);
   // Work on copies of the arrays and store them back at the end.
@@ -365,7 +367,8 @@ void UpdateImprovements(Program& program, DeductionFamily family) {
     }
     at(ImprovementArray::kDepCost)[i] = Value::Number(cost);
 
-    const Factors f = LookUpFactors(program, years, date, sale_date);
+    Factors f;
+    VADREL_RETURN_IF_ERROR(LookUpFactors(program, years, date, sale_date, &f));
     std::vector<Value>& payment_index = at(ImprovementArray::kInpcPayment);
     std::vector<Value>& sale_index = at(ImprovementArray::kInpcSale);
     payment_index[i] = Value::Number(f.acquisition_index.value_or(payment_index[i].number()));
@@ -379,6 +382,7 @@ void UpdateImprovements(Program& program, DeductionFamily family) {
   for (size_t a = 0; a < rows.size(); ++a) {
     program.values.Set(ImprovementArrayName(family, kArrays[a].array), Value::List(std::move(rows[a])));
   }
+  return Status::Ok();
 }
 
 double SumImprovements(const Program& program, DeductionFamily family) {

@@ -97,9 +97,11 @@ void LoadImprovementTexts(Program& program, DeductionFamily family);
 // amount is not 0 and whose date is outside from..to.
 void CheckDeductionDates(Program& program, DeductionFamily family, Date from, Date to);
 // Updates the ten entries to WM_DFVENTA (the warnings use the two dates).
-void UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisition, Date sale);
-// Updates the twenty improvement rows to WM_DFVENTA.
-void UpdateImprovements(Program& program, DeductionFamily family);
+// Factor tables that cannot be read are a failure (the calculation stops).
+[[nodiscard]] Status UpdateOtherExpenses(Program& program, DeductionFamily family, Date acquisition, Date sale);
+// Updates the twenty improvement rows to WM_DFVENTA; the rows are stored
+// only when every one was updated.
+[[nodiscard]] Status UpdateImprovements(Program& program, DeductionFamily family);
 // The plain sum of the updated improvements.
 double SumImprovements(const Program& program, DeductionFamily family);
 
@@ -116,11 +118,11 @@ inline void CheckLandDeductionDates(Program& p, Date from, Date to) {
   CheckDeductionDates(p, DeductionFamily::kLand, from, to);
 }
 // CALCULAOTROSGASTOSTERRENO.
-inline void UpdateLandOtherExpenses(Program& p, Date acquisition, Date sale) {
-  UpdateOtherExpenses(p, DeductionFamily::kLand, acquisition, sale);
+[[nodiscard]] inline Status UpdateLandOtherExpenses(Program& p, Date acquisition, Date sale) {
+  return UpdateOtherExpenses(p, DeductionFamily::kLand, acquisition, sale);
 }
 // CALCULAMEJORASTERRENO.
-inline void UpdateLandImprovements(Program& p) { UpdateImprovements(p, DeductionFamily::kLand); }
+[[nodiscard]] inline Status UpdateLandImprovements(Program& p) { return UpdateImprovements(p, DeductionFamily::kLand); }
 // SUMAMEJORASTERRENO.
 inline double SumLandImprovements(const Program& p) { return SumImprovements(p, DeductionFamily::kLand); }
 
@@ -141,11 +143,13 @@ inline void CheckConstructionDeductionDates(Program& p, Date from, Date to) {
   CheckDeductionDates(p, DeductionFamily::kConstruction, from, to);
 }
 // CALCULAOTROSGASTOSCONSTRUCCION.
-inline void UpdateConstructionOtherExpenses(Program& p, Date acquisition, Date sale) {
-  UpdateOtherExpenses(p, DeductionFamily::kConstruction, acquisition, sale);
+[[nodiscard]] inline Status UpdateConstructionOtherExpenses(Program& p, Date acquisition, Date sale) {
+  return UpdateOtherExpenses(p, DeductionFamily::kConstruction, acquisition, sale);
 }
 // CALCULAMEJORASCONSTRUCCION.
-inline void UpdateConstructionImprovements(Program& p) { UpdateImprovements(p, DeductionFamily::kConstruction); }
+[[nodiscard]] inline Status UpdateConstructionImprovements(Program& p) {
+  return UpdateImprovements(p, DeductionFamily::kConstruction);
+}
 // SUMAMEJORASCONSTRUCCION.
 inline double SumConstructionImprovements(const Program& p) {
   return SumImprovements(p, DeductionFamily::kConstruction);

@@ -56,24 +56,27 @@ SaleCase::Spec LandSaleSpec(const std::string& code) { return CaseSpec(LandCase(
 
 std::string LandSaleTitle(const std::string& code) { return LandCase(IsDeductionsCase(code)).title; }
 
-LandSaleFigures CalculateLandSale(Program& program, const LandSaleInput& in, bool with_deductions) {
+Status CalculateLandSale(Program& program, const LandSaleInput& in, bool with_deductions, LandSaleFigures* out) {
   LandSaleFigures f;
   // Costs before 1993 are in old pesos.
   f.cost = InCurrentPesos(in.captured_cost, in.acquisition);
   // Years held and the factors, which see the uncapped years.
   f.years_held = YearsHeld(in.acquisition, in.sale);
-  f.factors = LookUpFactors(program, f.years_held, in.acquisition, in.sale);
+  VADREL_RETURN_IF_ERROR(LookUpFactors(program, f.years_held, in.acquisition, in.sale, &f.factors));
   // The updated cost, never under 10 % of the price.
   f.updated = AtLeastTenPercent(Round(f.cost * f.factors.best, 2), in.price, &f.floor);
   // Deductions and gain (sums not rounded).
-  f.deductions = with_deductions
-                     ? AddFamilyDeductions(program, DeductionFamily::kLand, f.updated, in.acquisition, in.sale)
-                     : f.updated;
+  f.deductions = f.updated;
+  if (with_deductions) {
+    VADREL_RETURN_IF_ERROR(
+        AddFamilyDeductions(program, DeductionFamily::kLand, f.updated, in.acquisition, in.sale, &f.deductions));
+  }
   f.gain = in.price - f.deductions;
   // The gain per year, over at most 20 years.
   f.years = f.years_held > kMaxYearsOfGain ? kMaxYearsOfGain : f.years_held;
   f.gain_per_year = Round(f.gain / f.years, 2);
-  return f;
+  *out = f;
+  return Status::Ok();
 }
 
 bool CalculateLandOnlySale(Program& program, const std::string& code) {
@@ -97,8 +100,12 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   in.captured_cost = v.GetNumber(names::WM_NACOSTOCOMPRATERR);
   in.price = v.GetNumber(names::WM_NPRECIOVENTA_1525);
 
-  // 4. to 11.
-  const LandSaleFigures f = CalculateLandSale(program, in, with_deductions);
+  // 4. to 11.; a table that cannot be read stops the calculation with the
+  // values as they were.
+  LandSaleFigures f;
+  if (const Status st = CalculateLandSale(program, in, with_deductions, &f); !st.ok()) {
+    return StopCalculation(program, before, st);
+  }
   v.SetNumber(names::WM_NCOSTOCOMPRATERR_1533, f.cost);
   v.SetNumber(names::WM_NFACAJUTERR, f.factors.adjustment);
   v.SetNumber(names::WM_NFACINPCTERR, f.factors.inpc);
@@ -119,13 +126,16 @@ bool CalculateLandOnlySale(Program& program, const std::string& code) {
   terms.deductions = f.deductions;
   terms.years = f.years;
   terms.consideration = v.GetNumber(names::WM_NDIF) != 0 ? v.GetNumber(names::WM_NCONSUP) : in.price;
-  ShareAmongSellers(program, terms, in.sale);
+  if (const Status st = ShareAmongSellers(program, terms, in.sale); !st.ok()) {
+    return StopCalculation(program, before, SharesRefusal(program, LandCase(with_deductions), st));
+  }
 
   // 13. The sheet; 14. calculated, the non-taxed percentage now inside the
   // amounts.
   if (!ShowCaseSheet(program, LandCase(with_deductions))) {
     before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    // The sheet's box told why; where the sellers stand changes nothing on file.
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
     return false;
   }
   FinishCalculation(program);

@@ -50,12 +50,14 @@ struct LandSaleFigures {
 // The land calculation from the updated cost on: old pesos, the factors of
 // the years held, the 10 % floor, the deductions (with the land family's
 // updated other expenses and improvements when with_deductions) and the
-// gain per year.
-LandSaleFigures CalculateLandSale(Program& program, const LandSaleInput& input, bool with_deductions);
+// gain per year, into *out. Tables that cannot be read are a failure.
+[[nodiscard]] Status CalculateLandSale(Program& program, const LandSaleInput& input, bool with_deductions,
+                                       LandSaleFigures* out);
 
 // CALCULASOLOTERRENO: the whole calculation for code, results into the
 // values and AuxVen, the sheet shown, WLYACALCULADO set. False (after its
-// message) when the sale year is later than the edition year.
-bool CalculateLandOnlySale(Program& program, const std::string& code);
+// message) when the sale year is later than the edition year, or after a
+// stop box with the reason when a step fails (the values as they were).
+[[nodiscard]] bool CalculateLandOnlySale(Program& program, const std::string& code);
 
 }  // namespace vadrel::app

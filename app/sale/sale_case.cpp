@@ -21,13 +21,13 @@ using store::Value;
 
 // Empties a party table (open exclusively for the whole run) and appends
 // count blank records.
-void Refill(Program& program, const char* alias, int count) {
+Status Refill(Program& program, const char* alias, int count) {
   xbase::Table* t = program.tables.Get(alias);
-  if (t == nullptr) return;
-  t->Zap();
-  for (int i = 0; i < count; ++i) t->Append();
-  t->Commit();
-  t->GoTop();
+  if (t == nullptr) return Status::NotFound(std::string("no table open under the alias ") + alias);
+  VADREL_RETURN_IF_ERROR(t->Zap());
+  for (int i = 0; i < count; ++i) VADREL_RETURN_IF_ERROR(t->Append());
+  VADREL_RETURN_IF_ERROR(t->Commit());
+  return t->GoTop();
 }
 
 }  // namespace
@@ -98,25 +98,31 @@ void ResetExcessValues(Program& program) {
   v.SetNumber(names::WM_NCONSUP, 0);
 }
 
-void ResetSellers(Program& program, int count, bool equal) {
-  Refill(program, aliases::AuxVen, count < 0 ? 0 : count);
-  if (equal) SetEqualShares(program, true);
-  if (xbase::Table* t = program.tables.Get(aliases::AuxVen)) t->GoTop();
+Status ResetSellers(Program& program, int count, bool equal) {
+  VADREL_RETURN_IF_ERROR(Refill(program, aliases::AuxVen, count < 0 ? 0 : count));
+  if (equal) VADREL_RETURN_IF_ERROR(SetEqualShares(program, true));
+  return program.tables.Get(aliases::AuxVen)->GoTop();
 }
 
-void SetEqualShares(Program& program, bool equal) {
+Status SetEqualShares(Program& program, bool equal) {
   xbase::Table* t = program.tables.Get(aliases::AuxVen);
-  if (t == nullptr) return;
+  if (t == nullptr) return Status::NotFound("no table open under the alias AuxVen");
   int records = 0;
-  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) ++records;
+  Status st;
+  for (st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) ++records;
+  VADREL_RETURN_IF_ERROR(st);
   // With no sellers there is nothing to share (and nothing to divide by).
   const double share = equal && records > 0 ? Round(100.0 / records, 4) : 0;
-  for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) t->PutNumber(fields::AProp, share);
-  t->Commit();
-  t->GoTop();
+  for (st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip()) {
+    st = t->PutNumber(fields::AProp, share);
+    if (!st.ok()) break;
+  }
+  VADREL_RETURN_IF_ERROR(st);
+  VADREL_RETURN_IF_ERROR(t->Commit());
+  return t->GoTop();
 }
 
-void ResetBuyers(Program& program, int count) { Refill(program, aliases::AuxAdq, count < 0 ? 0 : count); }
+Status ResetBuyers(Program& program, int count) { return Refill(program, aliases::AuxAdq, count < 0 ? 0 : count); }
 
 void RecomputeVat(Program& program) {
   store::ValueStore& v = program.values;
@@ -134,13 +140,12 @@ SaleCase::~SaleCase() {
   if (spec_.land_only) ResetExcessValues(program_);
 }
 
-void SaleCase::StartNew() {
-  ResetBuyers(program_, 1);
-  Refill(program_, aliases::AuxVen, 1);
-  if (xbase::Table* sellers = program_.tables.Get(aliases::AuxVen)) {
-    sellers->PutNumber(fields::AProp, 100);
-    sellers->Commit();
-  }
+Status SaleCase::StartNew() {
+  VADREL_RETURN_IF_ERROR(ResetBuyers(program_, 1));
+  VADREL_RETURN_IF_ERROR(Refill(program_, aliases::AuxVen, 1));
+  xbase::Table* sellers = program_.tables.Get(aliases::AuxVen);
+  VADREL_RETURN_IF_ERROR(sellers->PutNumber(fields::AProp, 100));
+  VADREL_RETURN_IF_ERROR(sellers->Commit());
   program_.values.SetText(names::WM_CTIPOCALCULO, spec_.code);
   store::ValueStore& v = program_.values;
   if (spec_.land_only && v.GetNumber(names::WM_NDIF) > 0) {
@@ -150,11 +155,17 @@ void SaleCase::StartNew() {
     v.SetDate(names::WM_DFECPAG, v.GetDate(names::WM_DENASUP));
     v.SetNumber(names::WM_NPRECIOVENTA_1525, v.GetNumber(names::WM_NENASUP));
   }
+  return Status::Ok();
 }
 
 bool SaleCase::StartFromSaved(const std::string& saved_name) {
   std::string path;
-  if (!ResolvePathNoCase(program_.fs, saved_name + ".MEC", &path).ok() || path.empty()) {
+  // A folder that cannot be listed is not a missing file: the reason is told.
+  if (const Status found = ResolvePathNoCase(program_.fs, saved_name + ".MEC", &path); !found.ok()) {
+    program_.ui.Stop("El calculo no puede abrirse: " + found.message());
+    return false;
+  }
+  if (path.empty()) {
     program_.ui.Warning("Archivo inexistente");
     return false;
   }

@@ -69,7 +69,9 @@ struct SaleCaseDescription {
   // The calculation: results into the values and AuxVen, the sheet shown,
   // WLYACALCULADO set; false (after its box) when it stopped.
   bool (*calculate)(Program& program, const std::string& code);
-  Sheet (*sheet)(Program& program);  // the calculation sheet of the values
+  // The calculation sheet of the values, into *out; a table that cannot
+  // be read is a failure.
+  Status (*sheet)(Program& program, Sheet* out);
 
   bool land_only() const { return costs == CostSource::kLand; }
   // Land and construction sold together (the menus TERRCONSTMISMA and
@@ -90,13 +92,14 @@ std::vector<CutPair> CommonCutPairs();
 void ResetExcessValues(Program& program);
 
 // VVENDEDORES: AuxVen emptied and count blank records appended; equal
-// shares set when equal; positioned on the first record.
-void ResetSellers(Program& program, int count, bool equal);
+// shares set when equal; positioned on the first record. A party table
+// that cannot be written is a failure (these return it; the screens show it).
+[[nodiscard]] Status ResetSellers(Program& program, int count, bool equal);
 // CALCULAPORCIGUALES: every AProp ROUND(100 / records, 4) when equal (0 when
 // there are no records), else 0; ends on the first record.
-void SetEqualShares(Program& program, bool equal);
+[[nodiscard]] Status SetEqualShares(Program& program, bool equal);
 // VADQUI: AuxAdq emptied, count blank records appended, on the first.
-void ResetBuyers(Program& program, int count);
+[[nodiscard]] Status ResetBuyers(Program& program, int count);
 // WM_NTOTIVA = ROUND(WM_NIMPIVA * WM_NPORIVA / 100, 2).
 void RecomputeVat(Program& program);
 
@@ -131,16 +134,16 @@ class SaleCase {
   // A new case: both party tables emptied, one seller with AProp 100 and one
   // blank buyer; in land-only cases with WM_NDIF > 0 the excess values
   // become the acquisition date and cost, the sale and payment date and
-  // the sale price.
-  void StartNew();
+  // the sale price. A party table that cannot be written is a failure.
+  [[nodiscard]] Status StartNew();
   // A case from the value file saved_name + ".MEC" (the party tables are
   // already loaded): the values read again, the extra loaders run, and every
   // long name takes its cut copy, which is then discarded. False after
   // "Archivo inexistente" when the file is missing, or a stop box when it
   // cannot be read.
-  bool StartFromSaved(const std::string& saved_name);
+  [[nodiscard]] bool StartFromSaved(const std::string& saved_name);
   // "Grabar": the before-save steps, then GRABACALCULO; true when saved.
-  bool Save();
+  [[nodiscard]] bool Save();
 
  private:
   Program& program_;

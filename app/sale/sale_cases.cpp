@@ -29,16 +29,16 @@ const CasePage kConstructionDeductions{"Deducciones", "Calculos_Deducciones", Fa
 const CasePage kBothLandDeductions{"Deducciones Terreno", "Calculos_Deducciones", Family::kLand};
 const CasePage kBothConstructionDeductions{"Deducciones Construccion", "Calculos_Deducciones", Family::kConstruction};
 
-Sheet LandSinSheet(Program& program) { return LandSheet(program, false); }
-Sheet LandConSheet(Program& program) { return LandSheet(program, true); }
-Sheet ConstructionSinSheet(Program& program) { return ConstructionSheet(program, false); }
-Sheet ConstructionConSheet(Program& program) { return ConstructionSheet(program, true); }
-Sheet SameDate8020SinSheet(Program& program) { return SameDateSheet(program, true, false); }
-Sheet SameDate8020ConSheet(Program& program) { return SameDateSheet(program, true, true); }
-Sheet SameDateSinSheet(Program& program) { return SameDateSheet(program, false, false); }
-Sheet SameDateConSheet(Program& program) { return SameDateSheet(program, false, true); }
-Sheet SeparateDatesSinSheet(Program& program) { return SeparateDatesSheet(program, false); }
-Sheet SeparateDatesConSheet(Program& program) { return SeparateDatesSheet(program, true); }
+Status LandSinSheet(Program& program, Sheet* out) { return LandSheet(program, false, out); }
+Status LandConSheet(Program& program, Sheet* out) { return LandSheet(program, true, out); }
+Status ConstructionSinSheet(Program& program, Sheet* out) { return ConstructionSheet(program, false, out); }
+Status ConstructionConSheet(Program& program, Sheet* out) { return ConstructionSheet(program, true, out); }
+Status SameDate8020SinSheet(Program& program, Sheet* out) { return SameDateSheet(program, true, false, out); }
+Status SameDate8020ConSheet(Program& program, Sheet* out) { return SameDateSheet(program, true, true, out); }
+Status SameDateSinSheet(Program& program, Sheet* out) { return SameDateSheet(program, false, false, out); }
+Status SameDateConSheet(Program& program, Sheet* out) { return SameDateSheet(program, false, true, out); }
+Status SeparateDatesSinSheet(Program& program, Sheet* out) { return SeparateDatesSheet(program, false, out); }
+Status SeparateDatesConSheet(Program& program, Sheet* out) { return SeparateDatesSheet(program, true, out); }
 
 // What the family declares, rebuilds, stores and discards, by family.
 struct FamilySteps {
@@ -118,9 +118,19 @@ SaleCase::Spec CaseSpec(const SaleCaseDescription& description) {
   return spec;
 }
 
-bool ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
-  const Sheet sheet = description.sheet(program);
+Status SharesRefusal(Program& program, const SaleCaseDescription& description, const Status& why) {
+  if (!why.IsInvalidArgument()) return why;
+  Sheet sheet;
+  const Status built = description.sheet(program, &sheet);
+  if (!built.ok()) return why;
   const Status figures = CheckSheetFigures(sheet);
+  return figures.ok() ? why : figures;
+}
+
+bool ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
+  Sheet sheet;
+  Status figures = description.sheet(program, &sheet);
+  if (figures.ok()) figures = CheckSheetFigures(sheet);
   if (!figures.ok()) {
     program.ui.Stop(figures.message());
     return false;

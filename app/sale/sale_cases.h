@@ -26,8 +26,16 @@ const SaleCaseDescription* FindSaleCase(const std::string& code);
 // turned into texts before saving, and its values discarded at the end.
 SaleCase::Spec CaseSpec(const SaleCaseDescription& description);
 
+// Why the sellers' shares could not be written, as the user is told: a
+// figure a seller's field cannot hold comes from an amount the sheet cannot
+// show either (a price of 1e300), and the sheet's check names that amount by
+// its line; any other failure is told as it is.
+Status SharesRefusal(Program& program, const SaleCaseDescription& description, const Status& why);
+
 // The description's sheet built from the values and shown in the preview.
-bool ShowCaseSheet(Program& program, const SaleCaseDescription& description);
+// False after a stop box with the reason when it cannot be built or a
+// figure does not fit its picture.
+[[nodiscard]] bool ShowCaseSheet(Program& program, const SaleCaseDescription& description);
 
 // Loads the saved calculation at path (as "Abrir calculo almacenado" does,
 // party tables included), starts its case from it and calculates, which

@@ -200,10 +200,11 @@ std::vector<std::string> DeductionsBlock(Program& program, DeductionFamily famil
 
 bool PaidLate(Date sale, Date payment) { return payment.month() > sale.month() && payment.year() >= sale.year(); }
 
-LateShares LatePart(Program& program, double state, double federation, Date sale, Date payment) {
-  const double state_updated = UpdateLatePayment(program, state, sale, payment);
-  const double federation_updated = UpdateLatePayment(program, federation, sale, payment);
-  const double rate = LatePaymentSurcharges(program, false, sale, payment);
+Status LatePart(Program& program, double state, double federation, Date sale, Date payment, LateShares* out) {
+  double state_updated = 0, federation_updated = 0, rate = 0;
+  VADREL_RETURN_IF_ERROR(UpdateLatePayment(program, state, sale, payment, &state_updated));
+  VADREL_RETURN_IF_ERROR(UpdateLatePayment(program, federation, sale, payment, &federation_updated));
+  VADREL_RETURN_IF_ERROR(LatePaymentSurcharges(program, false, sale, payment, &rate));
   LateShares late;
   late.state_update = state_updated - state;
   late.federation_update = federation_updated - federation;
@@ -211,10 +212,11 @@ LateShares LatePart(Program& program, double state, double federation, Date sale
   late.federation_surcharge = Round(federation_updated * rate / 100, 2);
   late.state_sum = state + late.state_update + late.state_surcharge;
   late.federation_sum = federation + late.federation_update + late.federation_surcharge;
-  return late;
+  *out = late;
+  return Status::Ok();
 }
 
-SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of) {
+Status ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of, SellersOnSheet* out) {
   const store::ValueStore& v = program.values;
   SellersOnSheet figures;
   figures.kind = SellerKindOf(v.GetNumber(names::WM_NTIPOCA));
@@ -222,8 +224,9 @@ SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, S
   const Date payment = v.GetDate(names::WM_DFECPAG);
   const bool late = PaidLate(sale, payment);
   xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
-  if (sellers == nullptr) return figures;
-  for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) {
+  if (sellers == nullptr) return Status::NotFound("no table open under the alias AuxVen");
+  Status st;
+  for (st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip(1)) {
     SellerOnSheet s;
     s.record = sellers->RecNo();
     s.aprop = sellers->GetNumber(fields::AProp);
@@ -248,7 +251,10 @@ SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, S
     s.federation = sellers->GetNumber(fields::Federacion);
     figures.total_art154b += s.art154b;
     if (late) {
-      s.late = LatePart(program, s.state, s.federation, sale, payment);
+      LateShares shares;
+      st = LatePart(program, s.state, s.federation, sale, payment, &shares);
+      if (!st.ok()) break;
+      s.late = shares;
       figures.total_state += s.late->state_sum;
       figures.total_federation += s.late->federation_sum;
     } else {
@@ -257,8 +263,11 @@ SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, S
     }
     figures.sellers.push_back(s);
   }
-  sellers->GoTop();
-  return figures;
+  // A sheet of some sellers would be a sheet of wrong totals.
+  VADREL_RETURN_IF_ERROR(st);
+  VADREL_RETURN_IF_ERROR(sellers->GoTop());
+  *out = std::move(figures);
+  return Status::Ok();
 }
 
 std::vector<std::string> TaxTableLines(const SellersOnSheet& figures) {
@@ -310,7 +319,7 @@ std::vector<std::string> StateTableLines(const SellersOnSheet& figures) {
   return out;
 }
 
-std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options) {
+Status ResultBlock(Program& program, const ResultBlockOptions& options, std::vector<std::string>* lines) {
   const store::ValueStore& v = program.values;
   const double gain = v.GetNumber(names::WM_NUTILIDAD_1560);
   std::vector<std::string> out = {
@@ -322,40 +331,73 @@ std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions&
       options.years_label + Count(v.GetNumber(options.years_value)),
       "",
   };
-  const SellersOnSheet figures =
-      ReadSellersOnSheet(program, v.GetNumber(names::WM_NPRECIOVENTA_1525), gain, options.share_of);
+  SellersOnSheet figures;
+  VADREL_RETURN_IF_ERROR(
+      ReadSellersOnSheet(program, v.GetNumber(names::WM_NPRECIOVENTA_1525), gain, options.share_of, &figures));
   Append(out, TaxTableLines(figures));
   Append(out, StateTableLines(figures));
-  return out;
+  *lines = std::move(out);
+  return Status::Ok();
 }
 
-Sheet LandSheet(Program& program, bool with_deductions) {
+Status LandSheet(Program& program, bool with_deductions, Sheet* out) {
   Sheet sheet;
   sheet.page_header = SalePageHeader(program);
   Append(sheet.lines, LandHead(program, with_deductions));
   if (with_deductions) Append(sheet.lines, DeductionsBlock(program, DeductionFamily::kLand));
   ResultBlockOptions options{names::WM_NANIOSTERR_1526, kYearsLabel};
   if (with_deductions) options.years_label = "Numero de años transcurridos...........";
-  Append(sheet.lines, ResultBlock(program, options));
-  return sheet;
+  std::vector<std::string> result;
+  VADREL_RETURN_IF_ERROR(ResultBlock(program, options, &result));
+  Append(sheet.lines, result);
+  *out = std::move(sheet);
+  return Status::Ok();
 }
 
-void LandSaleSheet(Program& program) { program.ui.ShowSheet(LandSheet(program, false)); }
+bool ShowSheetOf(Program& program, const Status& built, const Sheet& sheet) {
+  if (!built.ok()) {
+    program.ui.Stop(built.message());
+    return false;
+  }
+  program.ui.ShowSheet(sheet);
+  return true;
+}
 
-void LandSaleSheetWithDeductions(Program& program) { program.ui.ShowSheet(LandSheet(program, true)); }
+bool LandSaleSheet(Program& program) {
+  Sheet sheet;
+  const Status st = LandSheet(program, false, &sheet);
+  return ShowSheetOf(program, st, sheet);
+}
 
-Sheet ConstructionSheet(Program& program, bool with_deductions) {
+bool LandSaleSheetWithDeductions(Program& program) {
+  Sheet sheet;
+  const Status st = LandSheet(program, true, &sheet);
+  return ShowSheetOf(program, st, sheet);
+}
+
+Status ConstructionSheet(Program& program, bool with_deductions, Sheet* out) {
   Sheet sheet;
   sheet.page_header = SalePageHeader(program);
   Append(sheet.lines, ConstructionHead(program, with_deductions));
   if (with_deductions) Append(sheet.lines, DeductionsBlock(program, DeductionFamily::kConstruction));
-  Append(sheet.lines, ResultBlock(program, {names::WM_NCANIOSCONST_1526, kYearsLabel}));
-  return sheet;
+  std::vector<std::string> result;
+  VADREL_RETURN_IF_ERROR(ResultBlock(program, {names::WM_NCANIOSCONST_1526, kYearsLabel}, &result));
+  Append(sheet.lines, result);
+  *out = std::move(sheet);
+  return Status::Ok();
 }
 
-void ConstructionSaleSheet(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, false)); }
+bool ConstructionSaleSheet(Program& program) {
+  Sheet sheet;
+  const Status st = ConstructionSheet(program, false, &sheet);
+  return ShowSheetOf(program, st, sheet);
+}
 
-void ConstructionSaleSheetWithDeductions(Program& program) { program.ui.ShowSheet(ConstructionSheet(program, true)); }
+bool ConstructionSaleSheetWithDeductions(Program& program) {
+  Sheet sheet;
+  const Status st = ConstructionSheet(program, true, &sheet);
+  return ShowSheetOf(program, st, sheet);
+}
 
 Status CheckSheetFigures(const Sheet& sheet) {
   for (size_t i = 0; i < sheet.lines.size(); ++i) {

@@ -73,8 +73,10 @@ struct LateShares {
 bool PaidLate(Date sale, Date payment);
 
 // The late part of state and federation paid on payment for a sale
-// (CALCULAACTUALIZACION and INTERES of the late payments).
-LateShares LatePart(Program& program, double state, double federation, Date sale, Date payment);
+// (CALCULAACTUALIZACION and INTERES of the late payments), into *out.
+// TIndices that cannot be read is a failure.
+[[nodiscard]] Status LatePart(Program& program, double state, double federation, Date sale, Date payment,
+                              LateShares* out);
 
 // One seller as the sheets show it: its AuxVen record and the figures of
 // its two lines.
@@ -107,8 +109,10 @@ enum class ShareOfAmount { kTimesAPropOver100, kTimesShare };
 // The sellers of AuxVen in record order with their late parts (WM_DFVENTA
 // and WM_DFECPAG) and the kind of WM_NTIPOCA; a foreign seller's base is
 // its share of price (taxed on the price) or of gain (on the gain). AuxVen
-// is left on its first record.
-SellersOnSheet ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of);
+// is left on its first record. A table that cannot be read is a failure,
+// never a sheet of some sellers.
+[[nodiscard]] Status ReadSellersOnSheet(Program& program, double price, double gain, ShareOfAmount share_of,
+                                        SellersOnSheet* out);
 
 // The sellers' tax table: its heading by kind, one line per seller, the
 // blank, the 67 dashes and the total under the tax column.
@@ -132,26 +136,34 @@ inline constexpr const char* kYearsLabel = "Numero de años transcurridos.......
 
 // Deductions, gain, sellers and years, a blank, then the tax table and the
 // state and federation table of the sellers. Sellers are the AuxVen records
-// in record order; AuxVen is left on its first record.
-std::vector<std::string> ResultBlock(Program& program, const ResultBlockOptions& options);
+// in record order; AuxVen is left on its first record. Into *lines; a
+// table that cannot be read is a failure.
+[[nodiscard]] Status ResultBlock(Program& program, const ResultBlockOptions& options, std::vector<std::string>* lines);
 
 // The land-only sheet: its head ("sin" or "con" form), the land deductions
-// when with_deductions, and the result block.
-Sheet LandSheet(Program& program, bool with_deductions);
+// when with_deductions, and the result block, into *out. A table that
+// cannot be read is a failure.
+[[nodiscard]] Status LandSheet(Program& program, bool with_deductions, Sheet* out);
 
-// IMPRIMECALCULOTERRENOSIN: build the land-only sheet and show it in the preview.
-void LandSaleSheet(Program& program);
+// Shows the sheet in the preview when it was built; otherwise the reason
+// in a stop box, and false.
+bool ShowSheetOf(Program& program, const Status& built, const Sheet& sheet);
+
+// IMPRIMECALCULOTERRENOSIN: build the land-only sheet and show it in the
+// preview; false after a stop box when it cannot be built.
+bool LandSaleSheet(Program& program);
 // IMPRIMECALCULOTERRENOCON.
-void LandSaleSheetWithDeductions(Program& program);
+bool LandSaleSheetWithDeductions(Program& program);
 
 // The construction-only sheet: its head ("sin" or "con" form), the
-// construction deductions when with_deductions, and the result block.
-Sheet ConstructionSheet(Program& program, bool with_deductions);
+// construction deductions when with_deductions, and the result block, into
+// *out. A table that cannot be read is a failure.
+[[nodiscard]] Status ConstructionSheet(Program& program, bool with_deductions, Sheet* out);
 
 // IMPRIMECALCULOCONSTRUCCIONSIN: build the construction-only sheet and show it in the preview.
-void ConstructionSaleSheet(Program& program);
+bool ConstructionSaleSheet(Program& program);
 // IMPRIMECALCULOCONSTRUCCIONCON.
-void ConstructionSaleSheetWithDeductions(Program& program);
+bool ConstructionSaleSheetWithDeductions(Program& program);
 
 // A figure too big for its picture comes out as a row of '*' (see
 // FormatPicture), which would print a sheet of wrong figures. The first such

@@ -55,21 +55,24 @@ void ApplyNonTaxed(store::ValueStore& values, const char* name) {
     values.SetNumber(name, LessNonTaxed(values.GetNumber(name), values.GetNumber(names::WM_NTOTALEX)));
 }
 
-Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale) {
+Status LookUpFactors(Program& program, int years, Date acquisition, Date sale, Factors* factors) {
   Factors f;
-  f.adjustment = AdjustmentFactor(program, years, sale);
-  ReadInpcFactor(program, acquisition, sale, &f);
+  VADREL_RETURN_IF_ERROR(AdjustmentFactor(program, years, sale, &f.adjustment));
+  VADREL_RETURN_IF_ERROR(ReadInpcFactor(program, acquisition, sale, &f));
   ChooseBestFactor(&f);
-  return f;
+  *factors = f;
+  return Status::Ok();
 }
 
-void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors) {
-  const InpcFactor inpc = LookUpInpcFactor(program, acquisition, sale);
+Status ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors) {
+  InpcFactor inpc;
+  VADREL_RETURN_IF_ERROR(LookUpInpcFactor(program, acquisition, sale, &inpc));
   factors->inpc = inpc.factor;
   if (inpc.indices_read) {
     factors->acquisition_index = inpc.acquisition_index;
     factors->sale_index = inpc.sale_index;
   }
+  return Status::Ok();
 }
 
 void ChooseBestFactor(Factors* factors) { factors->best = BestFactor(factors->adjustment, factors->inpc); }
@@ -100,15 +103,17 @@ bool ApplyHomeProportion(Program& program, double whole_price, const std::vector
   return true;
 }
 
-double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale) {
+Status AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale,
+                           double* sum) {
   ZeroUpdatedDeductions(program, family);
-  UpdateOtherExpenses(program, family, acquisition, sale);
-  UpdateImprovements(program, family);
-  double sum = cost;
+  VADREL_RETURN_IF_ERROR(UpdateOtherExpenses(program, family, acquisition, sale));
+  VADREL_RETURN_IF_ERROR(UpdateImprovements(program, family));
+  double total = cost;
   for (const ExpenseEntry& entry : kEntriesByPayment) {
-    sum += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
+    total += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
   }
-  return sum + SumImprovements(program, family);
+  *sum = total + SumImprovements(program, family);
+  return Status::Ok();
 }
 
 SellerTerms SellerTermsOf(const store::ValueStore& values) {
@@ -123,44 +128,77 @@ SellerTerms SellerTermsOf(const store::ValueStore& values) {
 
 namespace {
 
+// The tariff in force on sale as the arithmetic asks for it. The arithmetic
+// cannot stop, so the first failure to read the tariff is kept in *failed
+// (later calls then give 0 without reading) for the caller to report.
+YearlyTariff TariffOn(Program& program, Date sale, Status* failed) {
+  return [&program, sale, failed](double yearly) {
+    double tax = 0;
+    if (failed->ok()) *failed = ApplyArt154Tariff(program, yearly, sale, &tax);
+    return failed->ok() ? tax : 0.0;
+  };
+}
+
 // Every AuxVen record's share by share(AProp) written to its fields; with
-// apart, Cociente instead of CAnios.
-void WriteSellerShares(Program& program, const std::function<SellerShare(double aprop)>& share, bool apart) {
+// apart, Cociente instead of CAnios. A tariff that cannot be read (*failed)
+// or a figure a seller's field cannot hold stops the writing: the sheet and
+// the declaration would show the old one.
+Status WriteSellerShares(Program& program, const std::function<SellerShare(double aprop)>& share, bool apart,
+                         const Status* failed) {
   xbase::Table* sellers = program.tables.Get(aliases::AuxVen);
-  if (sellers == nullptr) return;
-  for (Status st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
+  if (sellers == nullptr) return Status::NotFound("no table open under the alias AuxVen");
+  Status st;
+  for (st = sellers->GoTop(); st.ok() && !sellers->Eof(); st = sellers->Skip()) {
     const SellerShare s = share(sellers->GetNumber(fields::AProp));
-    sellers->PutNumber(fields::BGanGrav, s.taxable);
-    if (apart) {
-      sellers->PutNumber(fields::Cociente, s.quotient);
-    } else {
-      sellers->PutNumber(fields::CAnios, s.years);
+    VADREL_RETURN_IF_ERROR(*failed);
+    const std::pair<const char*, double> figures[] = {
+        {fields::BGanGrav, s.taxable},
+        {apart ? fields::Cociente : fields::CAnios, apart ? s.quotient : static_cast<double>(s.years)},
+        {fields::DGanAcum, s.yearly},
+        {fields::EImporTa, s.tax},
+        {fields::FPagoPro, s.payment},
+        {fields::MontoGIva, s.vat_base},
+        {fields::ImpIva, s.vat},
+        {fields::ContraPre, s.consideration},
+        {fields::DedAct, s.deductions},
+        {fields::Ganancia, s.gain},
+        {fields::A154B, s.split.art154b},
+        {fields::EntFed, s.split.state},
+        {fields::Federacion, s.split.federation},
+    };
+    for (const auto& [field, value] : figures) {
+      if (const Status put = sellers->PutNumber(field, value); !put.ok()) {
+        sellers->Revert();  // never half a seller's figures
+        return put;
+      }
     }
-    sellers->PutNumber(fields::DGanAcum, s.yearly);
-    sellers->PutNumber(fields::EImporTa, s.tax);
-    sellers->PutNumber(fields::FPagoPro, s.payment);
-    sellers->PutNumber(fields::MontoGIva, s.vat_base);
-    sellers->PutNumber(fields::ImpIva, s.vat);
-    sellers->PutNumber(fields::ContraPre, s.consideration);
-    sellers->PutNumber(fields::DedAct, s.deductions);
-    sellers->PutNumber(fields::Ganancia, s.gain);
-    sellers->PutNumber(fields::A154B, s.split.art154b);
-    sellers->PutNumber(fields::EntFed, s.split.state);
-    sellers->PutNumber(fields::Federacion, s.split.federation);
   }
-  sellers->Commit();
+  VADREL_RETURN_IF_ERROR(st);
+  return sellers->Commit();
 }
 
 }  // namespace
 
-void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
-  const YearlyTariff tariff = [&program, sale](double yearly) { return ApplyArt154Tariff(program, yearly, sale); };
-  WriteSellerShares(program, [&](double aprop) { return ShareOfSeller(terms, aprop, tariff); }, false);
+Status ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale) {
+  Status failed;
+  const YearlyTariff tariff = TariffOn(program, sale, &failed);
+  return WriteSellerShares(program, [&](double aprop) { return ShareOfSeller(terms, aprop, tariff); }, false,
+                           &failed);
 }
 
-void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale) {
-  const YearlyTariff tariff = [&program, sale](double yearly) { return ApplyArt154Tariff(program, yearly, sale); };
-  WriteSellerShares(program, [&](double aprop) { return ShareOfSellerApart(terms, aprop, tariff); }, true);
+Status ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale) {
+  Status failed;
+  const YearlyTariff tariff = TariffOn(program, sale, &failed);
+  return WriteSellerShares(program, [&](double aprop) { return ShareOfSellerApart(terms, aprop, tariff); }, true,
+                           &failed);
+}
+
+bool StopCalculation(Program& program, ValuesBefore& before, const Status& why) {
+  program.ui.Stop(why.message());
+  before.Refuse();
+  // Where the sellers stand changes nothing on file; the failure told is why.
+  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
+  return false;
 }
 
 CapturedAmounts::CapturedAmounts(store::ValueStore& values, std::vector<const char*> names)
@@ -176,7 +214,9 @@ void FinishCalculation(Program& program) {
   store::ValueStore& v = program.values;
   v.SetLogical(names::WLYACALCULADO, true);
   if (NonTaxedPending(v)) v.SetLogical(names::WM_LCALEX, true);
-  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+  // The sheet has been shown from the values; where the sellers stand
+  // changes nothing on file, and every reader of them starts from the top.
+  if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
 }
 
 }  // namespace vadrel::app

@@ -60,12 +60,14 @@ struct Factors {
   // could not read them (the values that receive them are then left alone).
   std::optional<double> acquisition_index, sale_index;
 };
-// FACTORAJUSTE(years, sale), then FACTORINPC(acquisition, sale).
-Factors LookUpFactors(Program& program, int years, Date acquisition, Date sale);
+// FACTORAJUSTE(years, sale), then FACTORINPC(acquisition, sale), into
+// *factors. Tables that cannot be ordered or read are a failure: no factor
+// is better than a factor of another table.
+[[nodiscard]] Status LookUpFactors(Program& program, int years, Date acquisition, Date sale, Factors* factors);
 // The parts of it, for the calculations that look up the adjustment
 // factors of both parts before their INPC factors: FACTORINPC into
 // *factors, and the best of the two factors it then holds.
-void ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors);
+[[nodiscard]] Status ReadInpcFactor(Program& program, Date acquisition, Date sale, Factors* factors);
 void ChooseBestFactor(Factors* factors);
 // The two indices into the values that receive them, when they were read.
 void StoreIndices(store::ValueStore& values, const Factors& factors, const char* acquisition_value,
@@ -83,8 +85,10 @@ bool ApplyHomeProportion(Program& program, double whole_price, const std::vector
 // The "con" deductions: the family's updated amounts zeroed, its ten
 // entries and twenty rows updated to WM_DFVENTA (the warnings use the two
 // dates), and all of them added one by one onto cost in the order of the
-// form (the sum is not rounded).
-double AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition, Date sale);
+// form (the sum is not rounded) into *sum. A table that cannot be read is a
+// failure.
+[[nodiscard]] Status AddFamilyDeductions(Program& program, DeductionFamily family, double cost, Date acquisition,
+                                         Date sale, double* sum);
 
 // The seller terms the values give: WM_NTIPOCA, WM_LPORCIGUALES,
 // WM_NVENGRABADOS, WM_NIMPIVA and WM_NTOTIVA; the amounts are the caller's.
@@ -92,10 +96,17 @@ SellerTerms SellerTermsOf(const store::ValueStore& values);
 
 // Every AuxVen record's share (ShareOfSeller with the tariff in force on
 // sale) written to its fields; the records are committed (left at the end).
-void ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale);
+// A seller table or tariff that cannot be read or written, or a figure a
+// seller's field cannot hold, is a failure (the calculation stops).
+[[nodiscard]] Status ShareAmongSellers(Program& program, const SellerTerms& terms, Date sale);
 // The same for land and construction acquired apart (ShareOfSellerApart):
 // Cociente is written and CAnios keeps what it held.
-void ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale);
+[[nodiscard]] Status ShareAmongSellersApart(Program& program, const ApartTerms& terms, Date sale);
+
+// A calculation that stops on a failed step: the reason in a stop box,
+// every value as before the calculation (see ValuesBefore), no sheet;
+// false, for the calculation to give.
+bool StopCalculation(Program& program, ValuesBefore& before, const Status& why);
 
 // The captured amounts of those names as they are now, to be put back when
 // a calculation stops after it has reduced them.

@@ -129,8 +129,12 @@ bool CalculateSameDate(Program& program, bool split, bool with_deductions, const
   v.SetNumber(names::WM_NTCOSTOCOMPRATERR_1533, in.land_cost);
   v.SetNumber(names::WM_NCCOSTOCOMPRACONST_1535, in.construction_cost);
 
-  // 7. to 12.
-  const SameDateFigures f = ComputeSameDateFigures(program, in, with_deductions);
+  // 7. to 12.; a table that cannot be read stops the calculation with the
+  // values as they were.
+  SameDateFigures f;
+  if (const Status st = ComputeSameDateFigures(program, in, with_deductions, &f); !st.ok()) {
+    return StopCalculation(program, before, st);
+  }
   v.SetNumber(names::WM_NCANDEPCONST, f.years_held);
   v.SetNumber(names::WM_NCCTODEPCONST, f.depreciated);
   v.SetNumber(names::WM_NCFACAJUCONST, f.construction_factors.adjustment);
@@ -159,7 +163,9 @@ bool CalculateSameDate(Program& program, bool split, bool with_deductions, const
   terms.deductions = f.deductions;
   terms.years = f.years;
   terms.consideration = home ? v.GetNumber(names::WM_NVTAORI) : in.price;
-  ShareAmongSellers(program, terms, in.sale);
+  if (const Status st = ShareAmongSellers(program, terms, in.sale); !st.ok()) {
+    return StopCalculation(program, before, SharesRefusal(program, *FindSaleCase(sheet_code), st));
+  }
 
   // 14. The home proportion is now inside the amounts.
   if (home && !v.GetLogical(names::WM_LCALCAS)) v.SetLogical(names::WM_LCALCAS, true);
@@ -168,7 +174,8 @@ bool CalculateSameDate(Program& program, bool split, bool with_deductions, const
   // amounts.
   if (!ShowCaseSheet(program, *FindSaleCase(sheet_code))) {
     before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    // The sheet's box told why; where the sellers stand changes nothing on file.
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
     return false;
   }
   FinishCalculation(program);
@@ -202,7 +209,7 @@ std::vector<CutPair> SameDateSeparateCutPairs() {
   return pairs;
 }
 
-SameDateFigures ComputeSameDateFigures(Program& program, const SameDateInput& in, bool with_deductions) {
+Status ComputeSameDateFigures(Program& program, const SameDateInput& in, bool with_deductions, SameDateFigures* out) {
   SameDateFigures f;
   // The construction loses 3 % a year over all the years held.
   f.years_held = YearsHeld(in.acquisition, in.sale);
@@ -210,10 +217,10 @@ SameDateFigures ComputeSameDateFigures(Program& program, const SameDateInput& in
 
   // Each part looks its factors up, the adjustment factors first; with one
   // date both parts get the same ones.
-  f.construction_factors.adjustment = AdjustmentFactor(program, f.years_held, in.sale);
-  f.land_factors.adjustment = AdjustmentFactor(program, f.years_held, in.sale);
-  ReadInpcFactor(program, in.acquisition, in.sale, &f.construction_factors);
-  ReadInpcFactor(program, in.acquisition, in.sale, &f.land_factors);
+  VADREL_RETURN_IF_ERROR(AdjustmentFactor(program, f.years_held, in.sale, &f.construction_factors.adjustment));
+  VADREL_RETURN_IF_ERROR(AdjustmentFactor(program, f.years_held, in.sale, &f.land_factors.adjustment));
+  VADREL_RETURN_IF_ERROR(ReadInpcFactor(program, in.acquisition, in.sale, &f.construction_factors));
+  VADREL_RETURN_IF_ERROR(ReadInpcFactor(program, in.acquisition, in.sale, &f.land_factors));
   ChooseBestFactor(&f.construction_factors);
   ChooseBestFactor(&f.land_factors);
 
@@ -228,10 +235,10 @@ SameDateFigures ComputeSameDateFigures(Program& program, const SameDateInput& in
   if (with_deductions) {
     ZeroUpdatedDeductions(program, DeductionFamily::kLand);
     ZeroUpdatedDeductions(program, DeductionFamily::kConstruction);
-    UpdateOtherExpenses(program, DeductionFamily::kLand, in.acquisition, in.sale);
-    UpdateImprovements(program, DeductionFamily::kLand);
-    UpdateOtherExpenses(program, DeductionFamily::kConstruction, in.acquisition, in.sale);
-    UpdateImprovements(program, DeductionFamily::kConstruction);
+    VADREL_RETURN_IF_ERROR(UpdateOtherExpenses(program, DeductionFamily::kLand, in.acquisition, in.sale));
+    VADREL_RETURN_IF_ERROR(UpdateImprovements(program, DeductionFamily::kLand));
+    VADREL_RETURN_IF_ERROR(UpdateOtherExpenses(program, DeductionFamily::kConstruction, in.acquisition, in.sale));
+    VADREL_RETURN_IF_ERROR(UpdateImprovements(program, DeductionFamily::kConstruction));
     for (DeductionFamily family : {DeductionFamily::kConstruction, DeductionFamily::kLand}) {
       for (const ExpenseEntry& entry : kEntriesByPayment)
         f.deductions += program.values.GetNumber(EntryValueName(family, entry, "NCA"));
@@ -244,7 +251,8 @@ SameDateFigures ComputeSameDateFigures(Program& program, const SameDateInput& in
   // The gain per year, over at most 20 years.
   f.years = f.years_held > kMaxYearsOfGain ? kMaxYearsOfGain : f.years_held;
   f.gain_per_year = Round(f.gain / f.years, 2);
-  return f;
+  *out = f;
+  return Status::Ok();
 }
 
 bool CalculateSameDate8020Sale(Program& program, const std::string& code) {

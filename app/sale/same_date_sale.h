@@ -58,16 +58,19 @@ struct SameDateFigures {
 // held, both parts updated by the factors of those years (each looked up
 // for its part), the 10 % floor on their total, the deductions (both
 // families' when with_deductions, the land's expenses checked against the
-// one acquisition date) and the gain per year.
-SameDateFigures ComputeSameDateFigures(Program& program, const SameDateInput& input, bool with_deductions);
+// one acquisition date) and the gain per year, into *out. Tables that
+// cannot be read are a failure.
+[[nodiscard]] Status ComputeSameDateFigures(Program& program, const SameDateInput& input, bool with_deductions,
+                                            SameDateFigures* out);
 
 // CALCULATERRCONSTMISMA8020: the whole calculation of an 80/20 case for
 // code, results into the values and AuxVen, the sheet shown, WLYACALCULADO
 // set. False (after its box) when the sale year is later than the edition
 // year or the home is exempt (cost and price then as they were before the
-// calculation).
-bool CalculateSameDate8020Sale(Program& program, const std::string& code);
+// calculation), or after a stop box with the reason when a step fails (the
+// values as they were).
+[[nodiscard]] bool CalculateSameDate8020Sale(Program& program, const std::string& code);
 // CALCULATERRCONSTMISMA: the same for the separate-cost cases.
-bool CalculateSameDateSale(Program& program, const std::string& code);
+[[nodiscard]] bool CalculateSameDateSale(Program& program, const std::string& code);
 
 }  // namespace vadrel::app

@@ -115,8 +115,8 @@ double PartDeductions(Program& program, DeductionFamily family, double updated, 
 
 }  // namespace
 
-SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const SeparateDatesInput& in,
-                                                 bool with_deductions) {
+Status ComputeSeparateDatesFigures(Program& program, const SeparateDatesInput& in, bool with_deductions,
+                                   SeparateDatesFigures* out) {
   SeparateDatesFigures f;
   f.construction_years_held = YearsHeld(in.construction_acquisition, in.sale);
   f.land_years_held = YearsHeld(in.land_acquisition, in.sale);
@@ -126,10 +126,11 @@ SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const Separat
 
   // Each part's factors of its own years and date, the adjustment factors
   // first.
-  f.construction_factors.adjustment = AdjustmentFactor(program, f.construction_years_held, in.sale);
-  f.land_factors.adjustment = AdjustmentFactor(program, f.land_years_held, in.sale);
-  ReadInpcFactor(program, in.construction_acquisition, in.sale, &f.construction_factors);
-  ReadInpcFactor(program, in.land_acquisition, in.sale, &f.land_factors);
+  VADREL_RETURN_IF_ERROR(
+      AdjustmentFactor(program, f.construction_years_held, in.sale, &f.construction_factors.adjustment));
+  VADREL_RETURN_IF_ERROR(AdjustmentFactor(program, f.land_years_held, in.sale, &f.land_factors.adjustment));
+  VADREL_RETURN_IF_ERROR(ReadInpcFactor(program, in.construction_acquisition, in.sale, &f.construction_factors));
+  VADREL_RETURN_IF_ERROR(ReadInpcFactor(program, in.land_acquisition, in.sale, &f.land_factors));
   ChooseBestFactor(&f.construction_factors);
   ChooseBestFactor(&f.land_factors);
 
@@ -148,10 +149,11 @@ SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const Separat
   if (with_deductions) {
     ZeroUpdatedDeductions(program, DeductionFamily::kLand);
     ZeroUpdatedDeductions(program, DeductionFamily::kConstruction);
-    UpdateOtherExpenses(program, DeductionFamily::kLand, in.land_acquisition, in.sale);
-    UpdateImprovements(program, DeductionFamily::kLand);
-    UpdateOtherExpenses(program, DeductionFamily::kConstruction, in.construction_acquisition, in.sale);
-    UpdateImprovements(program, DeductionFamily::kConstruction);
+    VADREL_RETURN_IF_ERROR(UpdateOtherExpenses(program, DeductionFamily::kLand, in.land_acquisition, in.sale));
+    VADREL_RETURN_IF_ERROR(UpdateImprovements(program, DeductionFamily::kLand));
+    VADREL_RETURN_IF_ERROR(
+        UpdateOtherExpenses(program, DeductionFamily::kConstruction, in.construction_acquisition, in.sale));
+    VADREL_RETURN_IF_ERROR(UpdateImprovements(program, DeductionFamily::kConstruction));
   }
   f.land_deductions = PartDeductions(program, DeductionFamily::kLand, f.land_updated, with_deductions);
   f.construction_deductions =
@@ -164,7 +166,8 @@ SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const Separat
   f.construction_gain = in.construction_price - f.construction_deductions;
   f.construction_per_year = Round(f.construction_gain / f.construction_years, 2);
   f.joint_per_year = f.land_per_year + f.construction_per_year;
-  return f;
+  *out = f;
+  return Status::Ok();
 }
 
 bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
@@ -215,8 +218,12 @@ bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
   v.SetNumber(names::WM_NTCOSTOCOMPRATERR_1533, in.land_cost);
   v.SetNumber(names::WM_NCCOSTOCOMPRACONST_1535, in.construction_cost);
 
-  // 7. to 11.
-  const SeparateDatesFigures f = ComputeSeparateDatesFigures(program, in, with_deductions);
+  // 7. to 11.; a table that cannot be read stops the calculation with the
+  // values as they were.
+  SeparateDatesFigures f;
+  if (const Status st = ComputeSeparateDatesFigures(program, in, with_deductions, &f); !st.ok()) {
+    return StopCalculation(program, before, st);
+  }
   v.SetNumber(names::WM_NCANDEPCONST, f.construction_years_held);
   v.SetNumber(names::WM_NCCTODEPCONST, f.depreciated);
   v.SetNumber(names::WM_NCFACAJUCONST, f.construction_factors.adjustment);
@@ -263,7 +270,10 @@ bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
   terms.land_deductions = f.land_deductions;
   terms.construction_deductions = f.construction_deductions;
   terms.consideration = home ? v.GetNumber(names::WM_NVTAORI) : in.land_price + in.construction_price;
-  ShareAmongSellersApart(program, terms, in.sale);
+  if (const Status st = ShareAmongSellersApart(program, terms, in.sale); !st.ok()) {
+    return StopCalculation(program, before,
+                           SharesRefusal(program, *FindSaleCase(with_deductions ? kTerrConstCon : kTerrConstSin), st));
+  }
 
   // 13. The home proportion is now inside the amounts.
   if (home && !v.GetLogical(names::WM_LCALCAS)) v.SetLogical(names::WM_LCALCAS, true);
@@ -272,7 +282,8 @@ bool CalculateSeparateDatesSale(Program& program, const std::string& code) {
   // amounts.
   if (!ShowCaseSheet(program, *FindSaleCase(with_deductions ? kTerrConstCon : kTerrConstSin))) {
     before.Refuse();
-    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) sellers->GoTop();
+    // The sheet's box told why; where the sellers stand changes nothing on file.
+    if (xbase::Table* sellers = program.tables.Get(aliases::AuxVen)) (void)sellers->GoTop();
     return false;
   }
   v.Release(names::WM_NAUTILIDADANIO);

@@ -56,13 +56,15 @@ struct SeparateDatesFigures {
 // adjustment factors first), its updated cost and floor, its deductions
 // (its family's when with_deductions, checked against its own acquisition
 // date), gain and gain per year, and their joint gain per year.
-SeparateDatesFigures ComputeSeparateDatesFigures(Program& program, const SeparateDatesInput& input,
-                                                 bool with_deductions);
+// Into *out; tables that cannot be read are a failure.
+[[nodiscard]] Status ComputeSeparateDatesFigures(Program& program, const SeparateDatesInput& input,
+                                                 bool with_deductions, SeparateDatesFigures* out);
 
 // CALCULATERRCONST: the whole calculation for code, results into the values
 // and AuxVen, the sheet shown, WLYACALCULADO set. False (after its box) when
 // the sale year is later than the edition year or the home is exempt (the
-// four amounts then as they were before the calculation).
-bool CalculateSeparateDatesSale(Program& program, const std::string& code);
+// four amounts then as they were before the calculation), or after a stop
+// box with the reason when a step fails (the values as they were).
+[[nodiscard]] bool CalculateSeparateDatesSale(Program& program, const std::string& code);
 
 }  // namespace vadrel::app

@@ -27,7 +27,8 @@ const char* kDialogTitle = "Seleccione la ruta y el nombre del archivo";
 
 std::string ChooseCalcFile(Program& program, CalcFamily family, FileChoice::Purpose purpose) {
   std::string folder = JoinPath(program.program_folder, "calculos");
-  program.fs.CreateDir(folder);  // the dialog starts there; a failure only changes where
+  // The dialog starts there; a failure only changes where.
+  (void)program.fs.CreateDir(folder);
   FileChoice choice;
   choice.purpose = purpose;
   choice.filter = FamilyInfo(family).filter;

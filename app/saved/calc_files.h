@@ -42,9 +42,9 @@ std::string CalcBaseName(const std::string& file_name);
 // tables. False (with a warning) when the name is empty or nothing has been
 // calculated, or (with a stop box) when a file cannot be written; the
 // three files are replaced together, so they are then all as they were.
-bool SaveSaleCalculation(Program& program);
+[[nodiscard]] bool SaveSaleCalculation(Program& program);
 // GRABACALCULOA.
-bool SaveAcquisitionCalculation(Program& program);
+[[nodiscard]] bool SaveAcquisitionCalculation(Program& program);
 
 // ABRECALCULO: "Abrir calculo almacenado": asks for the file and, when it and both side
 // tables are there and sound, restores the values, reloads the party tables
@@ -56,7 +56,7 @@ void OpenSaleCalculation(Program& program);
 // (the driver's way in): the same checks and boxes, the values restored and
 // the party tables reloaded; *base_name gets the name the side tables and
 // the value file share. False, with nothing changed, after a box.
-bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name);
+[[nodiscard]] bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name);
 // ABRECALCULOA.
 void OpenAcquisitionCalculation(Program& program);
 

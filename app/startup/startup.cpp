@@ -57,11 +57,13 @@ Status PrepareStartupRecord(Program& program) {
   return Status::Ok();
 }
 
-void ReadNotary(Program& program) {
+Status ReadNotary(Program& program) {
   Table* params = program.tables.Get(aliases::Params);
-  if (params == nullptr || !params->GoTop().ok()) return;
+  if (params == nullptr) return Status::NotFound("no table open under the alias Params");
+  VADREL_RETURN_IF_ERROR(params->GoTop());
   program.values.SetText(names::W_CNOMBRE, ToUpperEs(Trim(params->GetString(fields::Nombre))));
   program.values.SetNumber(names::W_NNUMNOTA, params->GetNumber(fields::Numero));
+  return Status::Ok();
 }
 
 // The program writes in its folder at every start (the startup record, the
@@ -100,7 +102,7 @@ bool Fail(Program& program, const Status& st) {
   } else {
     program.ui.Stop(st.message());
   }
-  program.tables.CloseAll();
+  (void)program.tables.CloseAll();  // st says why
   program.values.ReleasePrefix("");
   return false;
 }
@@ -128,14 +130,15 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   if (st.ok()) st = CreateMissingTables(program);
   if (!st.ok()) return Fail(program, st);
   if (!OpenAllTables(program)) {
-    program.tables.CloseAll();
+    (void)program.tables.CloseAll();  // the code-1 box said why
     program.values.ReleasePrefix("");
     return false;
   }
   st = OpenStartupRecord(program);
   if (!st.ok()) return Fail(program, st);
   UpdateZoneWage(program);
-  ReadNotary(program);
+  st = ReadNotary(program);
+  if (!st.ok()) return Fail(program, st);
   return true;
 }
 

@@ -19,6 +19,6 @@ std::string DefaultUpdateUrl();
 // set, loads the wage of the office's zone and reads the notary's name and
 // number. Returns false when the program must end: the reason has been
 // shown through program.ui.
-bool StartProgram(Program& program, const std::string& program_folder);
+[[nodiscard]] bool StartProgram(Program& program, const std::string& program_folder);
 
 }  // namespace vadrel::app

@@ -167,26 +167,24 @@ bool OpenAllTables(Program& program) {
   return false;
 }
 
-bool RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
-                   const std::string& high, bool clear_when_empty) {
+Status RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
+                     const std::string& high, bool clear_when_empty, bool* any) {
+  *any = false;
   xbase::Table* table = program.tables.Get(alias);
-  if (table == nullptr) return false;
+  if (table == nullptr) return Status::NotFound("no table open under the alias " + alias);
   table->SetScope(low, high);
-  if (table->GoTop().ok() && !table->Eof()) return true;
-  if (clear_when_empty) {
-    table->ClearScope();
-    table->GoTop();
-  }
-  return false;
+  VADREL_RETURN_IF_ERROR(table->GoTop());
+  *any = !table->Eof();
+  if (*any || !clear_when_empty) return Status::Ok();
+  table->ClearScope();
+  return table->GoTop();
 }
 
-bool LiftKeyRange(Program& program, const std::string& alias) {
+Status LiftKeyRange(Program& program, const std::string& alias) {
   xbase::Table* table = program.tables.Get(alias);
-  if (table != nullptr) {
-    table->ClearScope();
-    table->GoTop();
-  }
-  return true;
+  if (table == nullptr) return Status::NotFound("no table open under the alias " + alias);
+  table->ClearScope();
+  return table->GoTop();
 }
 
 Status UseBrowseOrder(Program& program, int order, const std::string& alias) {

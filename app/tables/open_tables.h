@@ -14,14 +14,14 @@ namespace vadrel::app {
 // "Please, wait"). On failure shows the code-1 box, or a stop box naming
 // the table and the field when a table lacks one (CheckTableFields), and
 // returns false; the caller then ends the program.
-bool OpenAllTables(Program& program);
+[[nodiscard]] bool OpenAllTables(Program& program);
 
 // YAABRELOS: the work of the meter: opens the 14 tables one by one, advancing the bar
 // (total 14) after each. A table whose index file is missing or damaged has
 // its index rebuilt; one that lacks a field is refused before (see
 // CheckTableFields). Returns false at the first table that cannot be
 // opened, with the reason in *why.
-bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why = nullptr);
+[[nodiscard]] bool OpenTablesWithProgress(Program& program, Progress& bar, Status* why = nullptr);
 
 // Opens the startup record shared under the alias "Inicia"; refused (see
 // CheckTableFields) when it lacks a field.
@@ -33,22 +33,24 @@ Status OpenStartupRecord(Program& program);
 // with a field renamed would otherwise fail at the first read. Ok, or
 // InvalidArgument with the text for the user naming the table, its file
 // and the field.
-Status CheckTableFields(const xbase::Table& table, const store::TableSpec& spec);
+[[nodiscard]] Status CheckTableFields(const xbase::Table& table, const store::TableSpec& spec);
 
 // Before start-up writes anything: every table of the catalogue that is on
 // file, but the two program-folder work tables made anew at each start, is
 // checked with CheckTableFields. A table that cannot be opened now is left
 // to the opening of the set, which says why.
-Status CheckCatalogTables(Program& program);
+[[nodiscard]] Status CheckCatalogTables(Program& program);
 
-// FILTRAARCHIVO: restricts a table's controlling order to keys from low to high and goes to
-// the first record in range. An empty range gives false and, when
-// clear_when_empty, lifts the restriction again (the table stands on its
-// first record); otherwise the table is left at end of file.
-bool RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
-                   const std::string& high, bool clear_when_empty);
+// FILTRAARCHIVO: restricts a table's controlling order to keys from low to
+// high and goes to the first record in range; *any tells whether there is
+// one. An empty range gives *any false and, when clear_when_empty, lifts the
+// restriction again (the table stands on its first record); otherwise the
+// table is left at end of file. A table that cannot be read is a failure,
+// never an empty range.
+[[nodiscard]] Status RestrictToKeyRange(Program& program, const std::string& alias, const std::string& low,
+                                        const std::string& high, bool clear_when_empty, bool* any);
 // QUITAFILTROARCHIVO: lifts the restriction and goes to the first record.
-bool LiftKeyRange(Program& program, const std::string& alias);
+[[nodiscard]] Status LiftKeyRange(Program& program, const std::string& alias);
 // CHECA_INDICESTXB: the order part of marking a browse's sorted column: makes tag `order`
 // (1 = the first) the controlling order of the alias.
 Status UseBrowseOrder(Program& program, int order, const std::string& alias);

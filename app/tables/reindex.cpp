@@ -59,8 +59,10 @@ bool ReindexAllTables(Program& program, ReindexDisplay& display) {
   display.SetStatus("INDEXANDO");
   display.overall().SetRange(0, 7);
   display.overall().SetValue(0);
-  program.tables.CloseAll();
-  // A file that cannot be deleted here is replaced when its table is
+  // Every table is closed even when one of them fails to (its last write is
+  // what is lost, and the box says so); the rebuild reopens each one.
+  if (const Status closed = program.tables.CloseAll(); !closed.ok()) program.ui.Stop(closed.message());
+  // A file that cannot be deleted here is removed again when its table is
   // rebuilt, where a failure stops the rebuild.
   (void)DeleteWorkingIndexes(program);
   bool ok = true;
@@ -81,7 +83,7 @@ bool ReindexAllTables(Program& program, ReindexDisplay& display) {
       } else {
         program.ui.Stop(st.message());  // a damaged table: say which and why
       }
-      program.tables.CloseAll();
+      (void)program.tables.CloseAll();  // st says why
       display.SetStatus(step.failure);
       ok = false;
       break;
@@ -90,11 +92,18 @@ bool ReindexAllTables(Program& program, ReindexDisplay& display) {
     display.table().SetValue(0);
   }
   if (ok) {
-    display.SetStatus("Proceso efectuado");
-    display.SetTableText("");
-    program.tables.CloseAll();
+    if (const Status closed = program.tables.CloseAll(); !closed.ok()) {
+      program.ui.Stop(closed.message());
+      ok = false;
+    } else {
+      display.SetStatus("Proceso efectuado");
+      display.SetTableText("");
+    }
   }
-  OpenStartupRecord(program);
+  if (const Status opened = OpenStartupRecord(program); !opened.ok()) {
+    program.ui.Stop(opened.message());
+    ok = false;
+  }
   return ok;
 }
 

@@ -25,6 +25,6 @@ class ReindexDisplay {
 // tags. A table that cannot be opened shows the code-3 box and stops the
 // rebuild with "ERROR EN EL PROCESO <table>" as status. Either way the
 // startup record is opened again. Returns true when every table was rebuilt.
-bool ReindexAllTables(Program& program, ReindexDisplay& display);
+[[nodiscard]] bool ReindexAllTables(Program& program, ReindexDisplay& display);
 
 }  // namespace vadrel::app

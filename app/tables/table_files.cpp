@@ -15,9 +15,14 @@ using store::TableSpec;
 using xbase::ShareMode;
 using xbase::Table;
 
-bool Exists(Program& program, const std::string& path) {
+// *exists tells whether the file is there under any case. A folder that
+// cannot be listed is a failure, never "missing": a table taken for missing
+// would be created again over the one on disk.
+Status Exists(Program& program, const std::string& path, bool* exists) {
   std::string found;
-  return ResolvePathNoCase(program.fs, path, &found).ok() && !found.empty();
+  VADREL_RETURN_IF_ERROR(ResolvePathNoCase(program.fs, path, &found));
+  *exists = !found.empty();
+  return Status::Ok();
 }
 
 // Creates the table and, with the table open exclusively, fills it:
@@ -77,7 +82,9 @@ Status CreateMissingTables(Program& program) {
   for (const char* alias : {aliases::Params, aliases::Tablas, aliases::Con_Tab, aliases::TCongres, aliases::Con_TCon, aliases::TIndices, aliases::SalMin,
                             aliases::AuxVen, aliases::AuxAdqA, aliases::AuxAdq, aliases::AuxVenA}) {
     const TableSpec& spec = *store::FindTable(alias);
-    if (Exists(program, CatalogPath(program, spec))) continue;
+    bool exists = false;
+    VADREL_RETURN_IF_ERROR(Exists(program, CatalogPath(program, spec), &exists));
+    if (exists) continue;
     std::function<Status(Table&)> fill;
     if (spec.alias == aliases::Params) fill = AppendBlank;
     if (spec.alias == aliases::SalMin) {

@@ -34,40 +34,46 @@ std::string Art154TableEntry(int numero, Date vigencia) {
   return std::string(digits) + "  FECHA:" + vigencia.ToDmyPadded();
 }
 
-std::vector<Art154TableChoice> Art154TableList(Program& program) {
-  std::vector<Art154TableChoice> list;
+Status Art154TableList(Program& program, std::vector<Art154TableChoice>* list) {
+  list->clear();
   xbase::Table* headers = program.tables.Get(aliases::Tablas);
-  if (headers == nullptr) return list;
-  headers->SetOrder("numero");
-  for (Status st = headers->GoTop(); st.ok() && !headers->Eof(); st = headers->Skip(1)) {
+  if (headers == nullptr) return Status::NotFound("no table open under the alias Tablas");
+  VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
+  Status st;
+  for (st = headers->GoTop(); st.ok() && !headers->Eof(); st = headers->Skip(1)) {
     const int numero = static_cast<int>(headers->GetNumber(fields::Numero));
     const Date vigencia = headers->GetDate(fields::Vigencia);
-    list.push_back({numero, vigencia, Art154TableEntry(numero, vigencia)});
+    list->push_back({numero, vigencia, Art154TableEntry(numero, vigencia)});
   }
-  headers->GoTop();
-  return list;
+  if (st.ok()) st = headers->GoTop();
+  if (!st.ok()) list->clear();  // a list cut short would offer a wrong choice
+  return st;
 }
 
-Date Art154EntryDate(Program& program, const std::string& entry, Date fallback) {
+Status Art154EntryDate(Program& program, const std::string& entry, Date fallback, Date* date) {
+  *date = fallback;
   xbase::Table* headers = program.tables.Get(aliases::Tablas);
-  if (headers == nullptr) return fallback;
+  if (headers == nullptr) return Status::NotFound("no table open under the alias Tablas");
   const int numero = std::atoi(entry.substr(0, 4).c_str());
   char key[16];
   std::snprintf(key, sizeof key, "%03d", numero);
-  headers->SetOrder("numero");
+  VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
   bool found = false;
-  if (!headers->Seek(key, false, &found).ok() || !found) return fallback;
-  return headers->GetDate(fields::Vigencia);
+  VADREL_RETURN_IF_ERROR(headers->Seek(key, false, &found));
+  if (found) *date = headers->GetDate(fields::Vigencia);
+  return Status::Ok();
 }
 
-double Art154Compute(Program& program, Date date) {
+Status Art154Compute(Program& program, Date date) {
   const double amount = program.values.GetNumber(names::WNINGGRAV);
-  if (amount > 0) {
-    ApplyArt154Tariff(program, amount, date);
-  } else {
+  if (!(amount > 0)) {
     program.values.SetNumber(names::WNIMPUESTO, 0);
+    return Status::Ok();
   }
-  return program.values.GetNumber(names::WNIMPUESTO);
+  double tax = 0;
+  const Status st = ApplyArt154Tariff(program, amount, date, &tax);
+  if (!st.ok()) program.values.SetNumber(names::WNIMPUESTO, 0);
+  return st;
 }
 
 Art154Figures Art154FiguresFrom(const store::ValueStore& values) {

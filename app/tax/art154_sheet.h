@@ -33,17 +33,18 @@ struct Art154TableChoice {
 std::string Art154TableEntry(int numero, Date vigencia);
 
 // One entry per Tablas record in number order; Tablas is left on its first
-// record in that order. Empty when there are no tables.
-std::vector<Art154TableChoice> Art154TableList(Program& program);
+// record in that order. Empty when there are no tables. A Tablas that cannot
+// be ordered or read is a failure (*list then empty).
+[[nodiscard]] Status Art154TableList(Program& program, std::vector<Art154TableChoice>* list);
 
-// The Vigencia of the table whose number is the value of the entry's first
-// four characters; `fallback` when no such table is on file.
-Date Art154EntryDate(Program& program, const std::string& entry, Date fallback);
+// *date is the Vigencia of the table whose number is the value of the
+// entry's first four characters; `fallback` when no such table is on file.
+[[nodiscard]] Status Art154EntryDate(Program& program, const std::string& entry, Date fallback, Date* date);
 
 // Applies the tariff in force on `date` to WNINGGRAV when it is above 0
-// (writing the breakdown values); otherwise sets WNIMPUESTO to 0. Returns
-// WNIMPUESTO.
-double Art154Compute(Program& program, Date date);
+// (writing the breakdown values); otherwise sets WNIMPUESTO to 0. On a
+// failure of the tariff WNIMPUESTO is 0 and the failure is returned.
+[[nodiscard]] Status Art154Compute(Program& program, Date date);
 
 // The figures the sheet prints, as the values hold them.
 struct Art154Figures {

@@ -32,37 +32,54 @@ std::string Year4(int year) {
 }
 
 // The TIndices records one calculation reads: each is found by year and
-// locked; the locks this reader took are released when it goes.
+// locked; Release gives back the locks this reader took (the destructor
+// does it too, after a failure that is already being reported).
 class IndexReader {
  public:
-  explicit IndexReader(Program& program) : program_(program), table_(program.tables.Get(aliases::TIndices)) {
-    if (table_ != nullptr) table_->SetOrder("Anio");
-  }
-  ~IndexReader() {
-    if (table_ == nullptr) return;
-    for (uint32_t recno : locked_) table_->UnlockRecord(recno);
-  }
+  explicit IndexReader(Program& program) : program_(program), table_(program.tables.Get(aliases::TIndices)) {}
+  ~IndexReader() { (void)Release(); }
   IndexReader(const IndexReader&) = delete;
   IndexReader& operator=(const IndexReader&) = delete;
 
-  // Positions on year and locks it; false after the box (missing_message
-  // when the year is not on file, the busy box when the lock is refused).
-  bool Year(int year, const char* missing_message) {
+  Status Open() {
+    if (table_ == nullptr) return Status::NotFound("no table open under the alias TIndices");
+    return table_->SetOrder("Anio");
+  }
+
+  // Positions on year and locks it; *ready is false after the box
+  // (missing_message when the year is not on file, the busy box when the
+  // lock is refused). A read or lock that fails otherwise is returned.
+  Status Year(int year, const char* missing_message, bool* ready) {
+    *ready = false;
     bool found = false;
-    if (table_ != nullptr) table_->Seek(Year4(year), false, &found);
+    VADREL_RETURN_IF_ERROR(table_->Seek(Year4(year), false, &found));
     if (!found) {
       program_.ui.Info(missing_message);
-      return false;
+      return Status::Ok();
     }
     const uint32_t recno = table_->RecNo();
     if (!table_->IsLocked(recno)) {
-      if (!table_->LockRecord(recno).ok()) {
+      const Status st = table_->LockRecord(recno);
+      if (st.IsBusy()) {
         program_.ui.Info(kBusy);
-        return false;
+        return Status::Ok();
       }
+      VADREL_RETURN_IF_ERROR(st);
       locked_.insert(recno);
     }
-    return true;
+    *ready = true;
+    return Status::Ok();
+  }
+
+  // Unlocks what this reader locked; the first failure is returned.
+  Status Release() {
+    Status first;
+    for (uint32_t recno : locked_) {
+      const Status st = table_->UnlockRecord(recno);
+      if (first.ok()) first = st;
+    }
+    locked_.clear();
+    return first;
   }
   double Inpc(int month) const { return table_->GetNumber(store::InpcField(month)); }
   double Rate(int month) const { return table_->GetNumber(store::RateField(month)); }
@@ -118,8 +135,13 @@ void DiscardLatePaymentValues(Program& program) {
     program.values.Release(name);
 }
 
-double UpdateFactorBetween(Program& program, const std::string& mode, Date earlier, Date later) {
-  IndexReader reader(program);
+namespace {
+
+// FACT over a reader that is open: the factor, or 0 after a box.
+Status FactorOf(Program& program, IndexReader& reader, const std::string& mode, Date earlier, Date later,
+                double* factor) {
+  *factor = 0;
+  bool ready = false;
 
   // The month before a month, crossing into the year before from January.
   auto previous = [](int& year, int& month) {
@@ -132,7 +154,8 @@ double UpdateFactorBetween(Program& program, const std::string& mode, Date earli
   // The older index: the month before the earlier date's month.
   int year1 = earlier.year(), month1 = earlier.month();
   previous(year1, month1);
-  if (!reader.Year(year1, kNoTable)) return 0;
+  VADREL_RETURN_IF_ERROR(reader.Year(year1, kNoTable, &ready));
+  if (!ready) return Status::Ok();
   const double older = reader.Inpc(month1);
   program.values.SetText(names::WVAR1, IndexText(month1, year1, older));
 
@@ -141,71 +164,122 @@ double UpdateFactorBetween(Program& program, const std::string& mode, Date earli
   // month before it, with the record it came from.
   int year2 = later.year(), month2 = later.month();
   if (mode != "AVALUO") previous(year2, month2);
-  if (!reader.Year(year2, kNoTable)) return 0;
+  VADREL_RETURN_IF_ERROR(reader.Year(year2, kNoTable, &ready));
+  if (!ready) return Status::Ok();
   double recent = reader.Inpc(month2);
   if (recent == 0) {
     const int year_before = year2;
     previous(year2, month2);
-    if (year2 != year_before && !reader.Year(year2, kNoTable)) return 0;
+    if (year2 != year_before) {
+      VADREL_RETURN_IF_ERROR(reader.Year(year2, kNoTable, &ready));
+      if (!ready) return Status::Ok();
+    }
     recent = reader.Inpc(month2);
   }
   program.values.SetText(names::WVAR2, IndexText(month2, year2, recent));
 
   const double ratio = older == 0 ? 0 : recent / older;
-  double factor = CutToFourDecimals(ratio);
-  if (factor == 0) program.ui.Warning("Falta algun INPC");
-  if (factor < 1) factor = 1;
-  return factor;
+  *factor = CutToFourDecimals(ratio);
+  if (*factor == 0) program.ui.Warning("Falta algun INPC");
+  if (*factor < 1) *factor = 1;
+  return Status::Ok();
 }
 
-double UpdateLatePayment(Program& program, double amount, Date due, Date payment) {
-  const Date earlier = due.year() < 1990 ? Date::FromYmd(1990, 1, due.day()) : due;
-  const double factor = UpdateFactorBetween(program, "ACTUAL", earlier, payment);
-  program.values.SetNumber(names::WNFACT, factor);
-  return Round(factor * amount, 2);
-}
-
-double LatePaymentSurcharges(Program& program, bool /*print*/, Date due, Date payment, bool* failed) {
-  if (failed != nullptr) *failed = true;
-  IndexReader reader(program);
+// INTERES over a reader that is open: the sum, or 0 after a box.
+Status RatesOf(IndexReader& reader, Date due, Date payment, double* sum, bool* boxed) {
+  *sum = 0;
+  *boxed = true;
+  bool ready = false;
   const int last = payment.day() > due.day() ? payment.month() : payment.month() - 1;
-  double sum = 0;
+  double total = 0;
   if (due.year() == payment.year()) {
-    if (!reader.Year(due.year(), kNoTable)) return 0;
-    for (int m = due.month(); m <= last; ++m) sum += reader.Rate(m);
+    VADREL_RETURN_IF_ERROR(reader.Year(due.year(), kNoTable, &ready));
+    if (!ready) return Status::Ok();
+    for (int m = due.month(); m <= last; ++m) total += reader.Rate(m);
   } else {
-    if (!reader.Year(due.year(), kNoTable)) return 0;
-    for (int m = due.month(); m <= 12; ++m) sum += reader.Rate(m);
+    VADREL_RETURN_IF_ERROR(reader.Year(due.year(), kNoTable, &ready));
+    if (!ready) return Status::Ok();
+    for (int m = due.month(); m <= 12; ++m) total += reader.Rate(m);
     for (int y = due.year() + 1; y < payment.year(); ++y) {
-      if (!reader.Year(y, kNoTable)) return 0;
-      for (int m = 1; m <= 12; ++m) sum += reader.Rate(m);
+      VADREL_RETURN_IF_ERROR(reader.Year(y, kNoTable, &ready));
+      if (!ready) return Status::Ok();
+      for (int m = 1; m <= 12; ++m) total += reader.Rate(m);
     }
-    if (!reader.Year(payment.year(), kNoPaymentYear)) return 0;
-    for (int m = 1; m <= last; ++m) sum += reader.Rate(m);
+    VADREL_RETURN_IF_ERROR(reader.Year(payment.year(), kNoPaymentYear, &ready));
+    if (!ready) return Status::Ok();
+    for (int m = 1; m <= last; ++m) total += reader.Rate(m);
   }
-  if (failed != nullptr) *failed = false;
-  return sum;
+  *sum = total;
+  *boxed = false;
+  return Status::Ok();
 }
 
-LatePayment CalculateLatePayment(Program& program) {
+}  // namespace
+
+Status UpdateFactorBetween(Program& program, const std::string& mode, Date earlier, Date later, double* factor) {
+  *factor = 0;
+  IndexReader reader(program);
+  Status st = reader.Open();
+  if (st.ok()) st = FactorOf(program, reader, mode, earlier, later, factor);
+  const Status released = reader.Release();
+  VADREL_RETURN_IF_ERROR(st);
+  return released;
+}
+
+Status UpdateLatePayment(Program& program, double amount, Date due, Date payment, double* updated) {
+  *updated = 0;
+  const Date earlier = due.year() < 1990 ? Date::FromYmd(1990, 1, due.day()) : due;
+  double factor = 0;
+  VADREL_RETURN_IF_ERROR(UpdateFactorBetween(program, "ACTUAL", earlier, payment, &factor));
+  program.values.SetNumber(names::WNFACT, factor);
+  *updated = Round(factor * amount, 2);
+  return Status::Ok();
+}
+
+Status LatePaymentSurcharges(Program& program, bool /*print*/, Date due, Date payment, double* sum, bool* failed) {
+  *sum = 0;
+  bool boxed = true;
+  IndexReader reader(program);
+  Status st = reader.Open();
+  if (st.ok()) st = RatesOf(reader, due, payment, sum, &boxed);
+  const Status released = reader.Release();
+  if (failed != nullptr) *failed = boxed;
+  VADREL_RETURN_IF_ERROR(st);
+  return released;
+}
+
+Status CalculateLatePayment(Program& program, LatePayment* out) {
   store::ValueStore& v = program.values;
   const Date due = v.GetDate(names::WDFINI);
   const Date payment = v.GetDate(names::WDFFIN);
   LatePayment r;
-  r.updated = UpdateLatePayment(program, v.GetNumber(names::WNCANTIDAD), due, payment);
-  r.factor = v.GetNumber(names::WNFACT);
   bool failed = false;
-  r.rate_sum = LatePaymentSurcharges(program, false, due, payment, &failed);
+  Status st = UpdateLatePayment(program, v.GetNumber(names::WNCANTIDAD), due, payment, &r.updated);
+  if (st.ok()) {
+    r.factor = v.GetNumber(names::WNFACT);
+    st = LatePaymentSurcharges(program, false, due, payment, &r.rate_sum, &failed);
+  }
+  if (!st.ok()) {
+    // No figure of a calculation that could not read its tables stays shown.
+    v.SetNumber(names::WNFACT, 0);
+    v.SetNumber(names::WNCANACT, 0);
+    v.SetNumber(names::WNINTERES, 0);
+    *out = LatePayment();
+    return st;
+  }
   r.surcharges = Round(r.updated * (r.rate_sum / 100), 2);
   r.refused = r.factor == 0 || failed;
   v.SetNumber(names::WNCANACT, r.updated);
   v.SetNumber(names::WNINTERES, r.surcharges);
-  return r;
+  *out = r;
+  return Status::Ok();
 }
 
 bool RecalculateLatePayment(Program& program) {
-  CalculateLatePayment(program);
-  return true;
+  LatePayment r;
+  const Status st = CalculateLatePayment(program, &r);
+  if (!st.ok()) program.ui.Stop(st.message());
+  return st.ok();
 }
 
 std::string LastMonthBegun(Date earlier, Date later) {

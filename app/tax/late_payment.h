@@ -33,25 +33,31 @@ std::string IndexText(int month, int year, double index);
 void CreateLatePaymentValues(Program& program);
 void DiscardLatePaymentValues(Program& program);
 
-// FACT: the update factor from earlier to later, mode "ACTUAL" (late
-// payments: the more recent index is that of the month before the later
-// date) or "AVALUO" (referred appraisals: the later date's own month). The
-// ratio is cut, not rounded, to 4 decimals, and never below 1. Sets WVAR1
+// FACT: *factor is the update factor from earlier to later, mode "ACTUAL"
+// (late payments: the more recent index is that of the month before the
+// later date) or "AVALUO" (referred appraisals: the later date's own month).
+// The ratio is cut, not rounded, to 4 decimals, and never below 1. Sets WVAR1
 // and WVAR2 to the texts of the older and the more recent index. Gives 0
 // after a box when a year is missing from TIndices or one of its records is
-// held by another user; the records read are locked while reading.
-double UpdateFactorBetween(Program& program, const std::string& mode, Date earlier, Date later);
+// held by another user; the records read are locked while reading. TIndices
+// that cannot be ordered or read (or a lock that cannot be released) is a
+// failure, with no box.
+[[nodiscard]] Status UpdateFactorBetween(Program& program, const std::string& mode, Date earlier, Date later, double* factor);
 
-// CALCULAACTUALIZACION: the amount updated from due to payment (2 decimals);
-// sets WNFACT. Due dates before 1990 are measured from December 1989.
-double UpdateLatePayment(Program& program, double amount, Date due, Date payment);
+// CALCULAACTUALIZACION: *updated is the amount updated from due to payment
+// (2 decimals); sets WNFACT. Due dates before 1990 are measured from
+// December 1989. Fails as FACT does.
+[[nodiscard]] Status UpdateLatePayment(Program& program, double amount, Date due, Date payment,
+                                       double* updated);
 
-// INTERES: the sum, in percent, of the monthly surcharge rates of the late
-// period. A month of the payment year counts once begun: the payment month
-// itself only when the payment day is later than the due day. 0 after a box
-// when a year is missing or a record is held; *failed (when given) tells.
-// print is kept for the callers that print the breakdown; it changes nothing.
-double LatePaymentSurcharges(Program& program, bool print, Date due, Date payment, bool* failed = nullptr);
+// INTERES: *sum is the sum, in percent, of the monthly surcharge rates of the
+// late period. A month of the payment year counts once begun: the payment
+// month itself only when the payment day is later than the due day. 0 after
+// a box when a year is missing or a record is held; *failed (when given)
+// tells. print is kept for the callers that print the breakdown; it changes
+// nothing. Fails as FACT does.
+[[nodiscard]] Status LatePaymentSurcharges(Program& program, bool print, Date due, Date payment, double* sum,
+                                           bool* failed = nullptr);
 
 // What CALCULAPAGO computed, for the callers that show more than the values.
 struct LatePayment {
@@ -59,14 +65,18 @@ struct LatePayment {
   double updated = 0;     // WNCANACT
   double rate_sum = 0;    // the INTERES sum, percent
   double surcharges = 0;  // WNINTERES
-  bool refused = false;   // a year was missing or a record held (a box shown)
+  // A year was missing or a record held: a box was shown and the factor or
+  // the surcharge rates fell back to 0, as the screen then shows them.
+  bool refused = false;
 };
 
-// The calculation over WNCANTIDAD, WDFINI and WDFFIN: sets WNFACT, WNCANACT
-// and WNINTERES (surcharges on the updated amount).
-LatePayment CalculateLatePayment(Program& program);
-// CALCULAPAGO: the same, for the screen; always true.
-bool RecalculateLatePayment(Program& program);
+// The calculation over WNCANTIDAD, WDFINI and WDFFIN into *out: sets WNFACT,
+// WNCANACT and WNINTERES (surcharges on the updated amount). On a failure
+// (see FACT) the three are 0 and nothing is to be shown.
+[[nodiscard]] Status CalculateLatePayment(Program& program, LatePayment* out);
+// CALCULAPAGO: the same, for the screen: true when calculated (boxes
+// included); on a failure it shows the reason in a stop box and gives false.
+[[nodiscard]] bool RecalculateLatePayment(Program& program);
 
 // RIMPPAGO: the lines of the late-payment sheet from the current values.
 std::vector<SheetLine> LatePaymentSheetLines(Program& program);

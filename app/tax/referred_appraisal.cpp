@@ -14,12 +14,20 @@
 
 namespace vadrel::app {
 
-bool CalculateReferredAppraisal(Program& program) {
+Status ComputeReferredAppraisal(Program& program) {
   store::ValueStore& v = program.values;
-  const double factor = UpdateFactorBetween(program, "AVALUO", v.GetDate(names::WDFINI), v.GetDate(names::WDFFIN));
+  double factor = 0;
+  const Status st = UpdateFactorBetween(program, "AVALUO", v.GetDate(names::WDFINI), v.GetDate(names::WDFFIN), &factor);
+  if (!st.ok()) factor = 0;  // no figure of tables that could not be read
   v.SetNumber(names::WNFACT, factor);
   v.SetNumber(names::WNCANACT, Round(factor * v.GetNumber(names::WNCANTIDAD), 2));
-  return true;
+  return st;
+}
+
+bool CalculateReferredAppraisal(Program& program) {
+  const Status st = ComputeReferredAppraisal(program);
+  if (!st.ok()) program.ui.Stop(st.message());
+  return st.ok();
 }
 
 std::vector<SheetLine> ReferredAppraisalSheetLines(Program& program) {

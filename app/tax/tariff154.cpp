@@ -18,34 +18,49 @@
 
 namespace vadrel::app {
 
-std::optional<Tariff154Breakdown> ApplyTariff154(Program& program, double amount, Date date) {
-  const int number = TableInForce(program, aliases::Tablas, date);
+Status ApplyTariff154(Program& program, double amount, Date date, std::optional<Tariff154Breakdown>* out) {
+  out->reset();
+  if (!(amount > 0)) {
+    // Nothing is owed on no income; the first bracket starts at 0.01.
+    program.values.SetNumber(names::WNIMPUESTO, 0);
+    *out = Tariff154Breakdown();
+    return Status::Ok();
+  }
+  int number = 0;
+  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::Tablas, date, &number));
   xbase::Table* headers = program.tables.Get(aliases::Tablas);
   xbase::Table* rows = program.tables.Get(aliases::Con_Tab);
-  if (headers == nullptr || rows == nullptr) return std::nullopt;
+  if (rows == nullptr) return Status::NotFound("no table open under the alias Con_Tab");
   char key[16];
   std::snprintf(key, sizeof key, "%03d", number);
-  headers->SetOrder("numero");
+  VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
   bool found = false;
-  headers->Seek(key, false, &found);
+  VADREL_RETURN_IF_ERROR(headers->Seek(key, false, &found));
   if (!found) {
     program.ui.Info("No existe la tabla de isr seleccionada");
-    return std::nullopt;
+    return Status::Ok();
   }
   Tariff154Breakdown b;
   b.table = static_cast<int>(headers->GetNumber(fields::Numero));
   program.values.SetNumber(names::WM_NTABISR, b.table);
   const int row_count = static_cast<int>(headers->GetNumber(fields::Rengs));
 
-  rows->SetOrder("numero");
-  if (!RestrictToKeyRange(program, aliases::Con_Tab, key, key, true)) {
+  VADREL_RETURN_IF_ERROR(rows->SetOrder("numero"));
+  bool any = false;
+  VADREL_RETURN_IF_ERROR(RestrictToKeyRange(program, aliases::Con_Tab, key, key, true, &any));
+  if (!any) {
     ShowErrorCode(program.ui, 99);
     program.ui.Info("4");
-    return std::nullopt;
+    return Status::Ok();
   }
   for (int counter = 1; counter <= row_count; ++counter) {
     if ((rows->GetNumber(fields::LInf) <= amount && amount <= rows->GetNumber(fields::LSup)) || counter == row_count) break;
-    rows->Skip();
+    // A row that cannot be read must not leave the bracket of another.
+    const Status st = rows->Skip();
+    if (!st.ok()) {
+      (void)LiftKeyRange(program, aliases::Con_Tab);  // st is the failure told
+      return st;
+    }
   }
   b.lower_limit = rows->GetNumber(fields::LInf);
   b.percentage = rows->GetNumber(fields::POrc);
@@ -60,13 +75,16 @@ std::optional<Tariff154Breakdown> ApplyTariff154(Program& program, double amount
   program.values.SetNumber(names::WNIMARGINAL, b.marginal);
   program.values.SetNumber(names::WNCUOTA, b.quota);
   program.values.SetNumber(names::WNIMPUESTO, b.tax);
-  LiftKeyRange(program, aliases::Con_Tab);
-  return b;
+  VADREL_RETURN_IF_ERROR(LiftKeyRange(program, aliases::Con_Tab));
+  *out = b;
+  return Status::Ok();
 }
 
-double ApplyArt154Tariff(Program& program, double amount, Date date) {
-  std::optional<Tariff154Breakdown> b = ApplyTariff154(program, amount, date);
-  return b ? b->tax : 0;
+Status ApplyArt154Tariff(Program& program, double amount, Date date, double* tax) {
+  std::optional<Tariff154Breakdown> b;
+  VADREL_RETURN_IF_ERROR(ApplyTariff154(program, amount, date, &b));
+  *tax = b ? b->tax : 0;
+  return Status::Ok();
 }
 
 }  // namespace vadrel::app

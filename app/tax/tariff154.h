@@ -23,14 +23,21 @@ struct Tariff154Breakdown {
   double tax = 0;            // marginal + quota
 };
 
-// Applies the tariff and writes the breakdown values. Shows "No existe la
-// tabla de isr seleccionada" when no table is found, or the code-99 box and
-// "4" when the table has no rows, and then gives nullopt (in the second
-// case WM_NTABISR is already set). Leaves Tablas in numero order on the table
-// used and Con_Tab in numero order, unrestricted, on its first row.
-std::optional<Tariff154Breakdown> ApplyTariff154(Program& program, double amount, Date date);
+// Applies the tariff and writes the breakdown values into *out. Shows "No
+// existe la tabla de isr seleccionada" when no table is found, or the code-99
+// box and "4" when the table has no rows, and then leaves *out empty (in the
+// second case WM_NTABISR is already set). An amount of 0 or less owes no tax:
+// the breakdown is all 0 (table 0), WNIMPUESTO becomes 0 and no table is
+// read (the tariff's first bracket would give it a negative tax). Leaves
+// Tablas in numero order on the table used and Con_Tab in numero order,
+// unrestricted, on its first row. Tables that cannot be ordered or read
+// (a tariff index without its Vigencia tag) are a failure: no tax is
+// better than the tax of another table.
+[[nodiscard]] Status ApplyTariff154(Program& program, double amount, Date date,
+                                    std::optional<Tariff154Breakdown>* out);
 
-// ISRTARIFA154: the tax of the amount on the date; 0 when the table is missing or empty.
-double ApplyArt154Tariff(Program& program, double amount, Date date);
+// ISRTARIFA154: the tax of the amount on the date into *tax; 0 when the
+// table is missing or empty, or the amount is 0 or less.
+[[nodiscard]] Status ApplyArt154Tariff(Program& program, double amount, Date date, double* tax);
 
 }  // namespace vadrel::app

@@ -25,14 +25,14 @@ std::string ZeroPadded(int value, int width) {
   return text;
 }
 
-// Positions TIndices on the record of year; when missing shows the two boxes.
-bool SeekYear(Program& program, xbase::Table& indices, int year) {
-  bool found = false;
-  indices.Seek(ZeroPadded(year, 4), false, &found);
-  if (found) return true;
+// Positions TIndices on the record of year; when missing shows the two boxes
+// and *found is false.
+Status SeekYear(Program& program, xbase::Table& indices, int year, bool* found) {
+  VADREL_RETURN_IF_ERROR(indices.Seek(ZeroPadded(year, 4), false, found));
+  if (*found) return Status::Ok();
   program.ui.Info("No existe indice");
   program.ui.Info(ZeroPadded(year, 4));
-  return false;
+  return Status::Ok();
 }
 
 }  // namespace
@@ -50,33 +50,46 @@ double BestFactor(double adjustment_factor, double inpc_factor) {
   return adjustment_factor > inpc_factor ? adjustment_factor : inpc_factor;
 }
 
-int TableInForce(Program& program, const std::string& headers_alias, Date date) {
+Status TableInForce(Program& program, const std::string& headers_alias, Date date, int* number) {
+  *number = 0;
   xbase::Table* headers = program.tables.Get(headers_alias);
-  if (headers == nullptr) return 0;
-  headers->SetOrder("Vigencia");
+  if (headers == nullptr) return Status::NotFound("no table open under the alias " + headers_alias);
+  VADREL_RETURN_IF_ERROR(headers->SetOrder("Vigencia"));
   std::vector<std::pair<int, Date>> list;  // Numero and Vigencia, in Vigencia order
-  for (headers->GoTop(); !headers->Eof(); headers->Skip()) {
+  Status st;
+  for (st = headers->GoTop(); st.ok() && !headers->Eof(); st = headers->Skip()) {
     list.emplace_back(static_cast<int>(headers->GetNumber(fields::Numero)), headers->GetDate(fields::Vigencia));
   }
-  if (list.empty()) return 0;
+  VADREL_RETURN_IF_ERROR(st);
+  if (list.empty()) return Status::Ok();
+  *number = list.back().first;
   if (list.size() > 1 && date >= list.front().second) {
     for (size_t i = 1; i < list.size(); ++i) {
-      if (list[i].second > date) return list[i - 1].first;
+      if (list[i].second > date) {
+        *number = list[i - 1].first;
+        break;
+      }
     }
   }
-  return list.back().first;
+  return Status::Ok();
 }
 
-InpcFactor LookUpInpcFactor(Program& program, Date acquisition, Date sale) {
-  InpcFactor result;
-  if (acquisition.IsEmpty() || sale.IsEmpty()) return result;
+Status LookUpInpcFactor(Program& program, Date acquisition, Date sale, InpcFactor* out) {
+  InpcFactor& result = *out;
+  result = InpcFactor();
+  if (acquisition.IsEmpty() || sale.IsEmpty()) return Status::Ok();
   xbase::Table* indices = program.tables.Get(aliases::TIndices);
-  if (indices == nullptr) return result;
-  indices->SetOrder("Anio");
+  if (indices == nullptr) return Status::NotFound("no table open under the alias TIndices");
+  VADREL_RETURN_IF_ERROR(indices->SetOrder("Anio"));
 
-  if (!SeekYear(program, *indices, acquisition.year())) {
+  // Positions on a year; false (the boxes shown) when it is missing.
+  bool found = false;
+  auto seek_year = [&](int year) { return SeekYear(program, *indices, year, &found); };
+
+  VADREL_RETURN_IF_ERROR(seek_year(acquisition.year()));
+  if (!found) {
     result.missing_year = true;
-    return result;
+    return Status::Ok();
   }
   const double acquisition_index = indices->GetNumber(store::InpcField(acquisition.month()));
 
@@ -84,26 +97,29 @@ InpcFactor LookUpInpcFactor(Program& program, Date acquisition, Date sale) {
   const int year = sale.year();
   double sale_index = 0;
   if (month >= 2) {
-    if (!SeekYear(program, *indices, year)) {
+    VADREL_RETURN_IF_ERROR(seek_year(year));
+    if (!found) {
       result.missing_year = true;
-      return result;
+      return Status::Ok();
     }
     sale_index = indices->GetNumber(store::InpcField(month - 1));
     if (sale_index == 0) {
       if (month >= 3) {
         sale_index = indices->GetNumber(store::InpcField(month - 2));
       } else {
-        if (!SeekYear(program, *indices, year - 1)) {
+        VADREL_RETURN_IF_ERROR(seek_year(year - 1));
+        if (!found) {
           result.missing_year = true;
-          return result;
+          return Status::Ok();
         }
         sale_index = indices->GetNumber(store::InpcField(12));
       }
     }
   } else {
-    if (!SeekYear(program, *indices, year - 1)) {
+    VADREL_RETURN_IF_ERROR(seek_year(year - 1));
+    if (!found) {
       result.missing_year = true;
-      return result;
+      return Status::Ok();
     }
     sale_index = indices->GetNumber(store::InpcField(12));
     if (sale_index == 0) sale_index = indices->GetNumber(store::InpcField(11));
@@ -115,58 +131,66 @@ InpcFactor LookUpInpcFactor(Program& program, Date acquisition, Date sale) {
   result.acquisition_index = acquisition_index;
   result.sale_index = sale_index;
   result.indices_read = true;
-  return result;
+  return Status::Ok();
 }
 
-double InpcUpdateFactor(Program& program, Date acquisition, Date sale, double& acquisition_index,
-                  double& sale_index) {
-  InpcFactor found = LookUpInpcFactor(program, acquisition, sale);
+Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, double& acquisition_index, double& sale_index,
+                  double* factor) {
+  InpcFactor found;
+  VADREL_RETURN_IF_ERROR(LookUpInpcFactor(program, acquisition, sale, &found));
   if (found.indices_read) {
     acquisition_index = found.acquisition_index;
     sale_index = found.sale_index;
   }
-  return found.factor;
+  *factor = found.factor;
+  return Status::Ok();
 }
 
-double InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std::string& acquisition_value,
-                  const std::string& sale_value) {
-  InpcFactor found = LookUpInpcFactor(program, acquisition, sale);
+Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std::string& acquisition_value,
+                  const std::string& sale_value, double* factor) {
+  InpcFactor found;
+  VADREL_RETURN_IF_ERROR(LookUpInpcFactor(program, acquisition, sale, &found));
   if (found.indices_read) {
     program.values.SetNumber(acquisition_value, found.acquisition_index);
     program.values.SetNumber(sale_value, found.sale_index);
   }
-  return found.factor;
+  *factor = found.factor;
+  return Status::Ok();
 }
 
-double AdjustmentFactor(Program& program, double years, Date date, bool* table_found) {
+Status AdjustmentFactor(Program& program, double years, Date date, double* factor, bool* table_found) {
+  *factor = 0;
   if (table_found != nullptr) *table_found = false;
-  const int number = TableInForce(program, aliases::TCongres, date);
+  int number = 0;
+  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::TCongres, date, &number));
   xbase::Table* headers = program.tables.Get(aliases::TCongres);
   xbase::Table* rows = program.tables.Get(aliases::Con_TCon);
-  if (headers == nullptr || rows == nullptr) return 0;
-  headers->SetOrder("numero");
+  if (rows == nullptr) return Status::NotFound("no table open under the alias Con_TCon");
+  VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
   bool found = false;
-  headers->Seek(ZeroPadded(number, 3), false, &found);
+  VADREL_RETURN_IF_ERROR(headers->Seek(ZeroPadded(number, 3), false, &found));
   if (!found) {
     program.ui.Warning("No existe la tabla solicitada");
-    return 0;
+    return Status::Ok();
   }
   if (table_found != nullptr) *table_found = true;
   program.values.SetNumber(names::WM_NTABAJUSTE, headers->GetNumber(fields::Numero));
 
-  rows->SetOrder("numero");
-  double factor = 0;
+  VADREL_RETURN_IF_ERROR(rows->SetOrder("numero"));
   const std::string key = ZeroPadded(number, 3);
-  if (RestrictToKeyRange(program, aliases::Con_TCon, key, key, false)) {
-    for (; !rows->Eof(); rows->Skip()) {
-      if (rows->GetNumber(fields::LInf) <= years && years <= rows->GetNumber(fields::LSup)) {
-        factor = rows->GetNumber(fields::Factor);
-        break;
-      }
+  bool any = false;
+  VADREL_RETURN_IF_ERROR(RestrictToKeyRange(program, aliases::Con_TCon, key, key, false, &any));
+  Status st;
+  for (; st.ok() && any && !rows->Eof(); st = rows->Skip()) {
+    if (rows->GetNumber(fields::LInf) <= years && years <= rows->GetNumber(fields::LSup)) {
+      *factor = rows->GetNumber(fields::Factor);
+      break;
     }
   }
-  LiftKeyRange(program, aliases::Con_TCon);
-  return factor;
+  // The rows are unrestricted again even when the scan failed.
+  const Status lifted = LiftKeyRange(program, aliases::Con_TCon);
+  VADREL_RETURN_IF_ERROR(st);
+  return lifted;
 }
 
 }  // namespace vadrel::app

@@ -24,8 +24,10 @@ double BestFactor(double adjustment_factor, double inpc_factor);
 // walking the headers by Vigencia (equal dates in stored order), the one just
 // before the first later than date, when date is on or after the earliest;
 // otherwise, or with a single header, the last one. 0 when there is none.
-// Leaves the headers in Vigencia order.
-int TableInForce(Program& program, const std::string& headers_alias, Date date);
+// Leaves the headers in Vigencia order. A headers file that cannot be put in
+// Vigencia order (an index without that tag) or walked is a failure: a
+// table picked in another order would tax with the wrong tariff.
+[[nodiscard]] Status TableInForce(Program& program, const std::string& headers_alias, Date date, int* number);
 
 // What an INPC factor lookup found.
 struct InpcFactor {
@@ -40,23 +42,26 @@ struct InpcFactor {
 };
 
 // The INPC factor with what it read; shows "No existe indice" and the year
-// when TIndices lacks a year it needs. Leaves TIndices in Anio order.
-InpcFactor LookUpInpcFactor(Program& program, Date acquisition, Date sale);
+// when TIndices lacks a year it needs. Leaves TIndices in Anio order. A
+// TIndices that cannot be ordered or read is a failure (no box).
+[[nodiscard]] Status LookUpInpcFactor(Program& program, Date acquisition, Date sale, InpcFactor* out);
 
-// FACTORINPC: the factor (4 decimals, at least 1). When the indices were
-// read, the acquisition and sale index used go to the two receivers.
-double InpcUpdateFactor(Program& program, Date acquisition, Date sale, double& acquisition_index,
-                  double& sale_index);
+// FACTORINPC: *factor (4 decimals, at least 1). When the indices were read,
+// the acquisition and sale index used go to the two receivers.
+[[nodiscard]] Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, double& acquisition_index,
+                                      double& sale_index, double* factor);
 // The same with the receivers named as program-wide values
 // ("WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR").
-double InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std::string& acquisition_value,
-                  const std::string& sale_value);
+[[nodiscard]] Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std::string& acquisition_value,
+                                      const std::string& sale_value, double* factor);
 
-// FACTORAJUSTE: the Factor of the first row (stored order) of the adjustment
-// table in force on date whose LInf..LSup holds years; 0 when no row does.
-// Sets WM_NTABAJUSTE to the table used. When that table cannot be found it
-// shows "No existe la tabla solicitada" and gives 0, WM_NTABAJUSTE unchanged;
-// *table_found (when given) tells which happened.
-double AdjustmentFactor(Program& program, double years, Date date, bool* table_found = nullptr);
+// FACTORAJUSTE: *factor is the Factor of the first row (stored order) of the
+// adjustment table in force on date whose LInf..LSup holds years; 0 when no
+// row does. Sets WM_NTABAJUSTE to the table used. When that table cannot be
+// found it shows "No existe la tabla solicitada" and gives 0, WM_NTABAJUSTE
+// unchanged; *table_found (when given) tells which happened. Tables that
+// cannot be ordered or read are a failure.
+[[nodiscard]] Status AdjustmentFactor(Program& program, double years, Date date, double* factor,
+                                      bool* table_found = nullptr);
 
 }  // namespace vadrel::app

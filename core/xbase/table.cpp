@@ -682,6 +682,11 @@ Status Table::PutRaw(std::string_view field, std::string_view bytes) {
   return Status::Ok();
 }
 
+void Table::Revert() {
+  record_ = stored_;
+  dirty_ = false;
+}
+
 Status Table::PutString(std::string_view field, std::string_view utf8) {
   const FieldDef& f = Field(field);
   if (f.type != 'C') return Status::InvalidArgument(path_ + ": field " + f.name + " is not text");

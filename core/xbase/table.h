@@ -142,6 +142,9 @@ class Table {
   Status PutDate(std::string_view field, Date value);
   Status PutLogical(std::string_view field, bool value);
   Status PutRaw(std::string_view field, std::string_view bytes);
+  // Drops the changes to the record buffer not yet written, as after a
+  // setter refused one value of a record whose other values were set.
+  void Revert();
 
   // --- records
   // A blank record, which becomes current (and locked when shared). The

@@ -6,7 +6,8 @@
 
 namespace vadrel::xbase {
 
-WorkAreas::~WorkAreas() { CloseAll(); }
+// A destructor cannot report: whoever needs to know closes the set first.
+WorkAreas::~WorkAreas() { (void)CloseAll(); }
 
 std::string WorkAreas::TablePath(const std::string& name) const {
   std::string path = DirName(name).empty() ? JoinPath(default_folder_, name) : name;

@@ -95,19 +95,24 @@ TEST(Art154Sheet, NothingForZeroOrLess) {
 TEST_F(Art154SheetTest, ListInNumberOrder) {
   Example(7, "01/01/2013");
   Example(3, "01/01/2012");
-  const std::vector<Art154TableChoice> list = Art154TableList(program_);
+  std::vector<Art154TableChoice> list;
+  ASSERT_TRUE(Art154TableList(program_, &list).ok());
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].entry, "0003  FECHA:01/01/2012");
   EXPECT_EQ(list[1].entry, "0007  FECHA:01/01/2013");
   EXPECT_EQ(list[0].vigencia, D("01/01/2012"));
-  EXPECT_EQ(Art154EntryDate(program_, list[1].entry, Date()), D("01/01/2013"));
-  EXPECT_EQ(Art154EntryDate(program_, "0099  FECHA:01/01/2000", D("02/02/2002")), D("02/02/2002"));
+  Date date;
+  ASSERT_TRUE(Art154EntryDate(program_, list[1].entry, Date(), &date).ok());
+  EXPECT_EQ(date, D("01/01/2013"));
+  ASSERT_TRUE(Art154EntryDate(program_, "0099  FECHA:01/01/2000", D("02/02/2002"), &date).ok());
+  EXPECT_EQ(date, D("02/02/2002"));
 }
 
 TEST_F(Art154SheetTest, ComputeWritesTheBreakdown) {
   Example(3, "01/01/2012");
   program_.values.SetNumber("WNINGGRAV", 3000.00);
-  EXPECT_DOUBLE_EQ(Art154Compute(program_, D("01/01/2012")), 220.00);
+  ASSERT_TRUE(Art154Compute(program_, D("01/01/2012")).ok());
+  EXPECT_DOUBLE_EQ(program_.values.GetNumber("WNIMPUESTO"), 220.00);
   const Art154Figures f = Art154FiguresFrom(program_.values);
   EXPECT_DOUBLE_EQ(f.lower_limit, 1000.01);
   EXPECT_NEAR(f.excess, 1999.99, 1e-9);
@@ -115,16 +120,29 @@ TEST_F(Art154SheetTest, ComputeWritesTheBreakdown) {
   EXPECT_DOUBLE_EQ(f.marginal, 200.00);
   EXPECT_DOUBLE_EQ(f.quota, 20.00);
   program_.values.SetNumber("WNINGGRAV", 0);
-  EXPECT_DOUBLE_EQ(Art154Compute(program_, D("01/01/2012")), 0.0);
+  ASSERT_TRUE(Art154Compute(program_, D("01/01/2012")).ok());
+  EXPECT_DOUBLE_EQ(program_.values.GetNumber("WNIMPUESTO"), 0.0);
   EXPECT_TRUE(ui_.events.empty());
 }
 
 TEST_F(Art154SheetTest, NoTablesShowsTheBoxAndZero) {
   program_.values.SetNumber("WNINGGRAV", 3000.00);
   program_.values.SetNumber("WNIMPUESTO", 0);
-  EXPECT_DOUBLE_EQ(Art154Compute(program_, Date()), 0.0);
+  ASSERT_TRUE(Art154Compute(program_, Date()).ok());
+  EXPECT_DOUBLE_EQ(program_.values.GetNumber("WNIMPUESTO"), 0.0);
   ASSERT_EQ(ui_.events.size(), 1u);
   EXPECT_EQ(ui_.events[0].text, "No existe la tabla de isr seleccionada");
+}
+
+TEST_F(Art154SheetTest, TariffThatCannotBeReadIsAFailureWithNoTax) {
+  Example(3, "01/01/2012");
+  ASSERT_TRUE(vadrel::testing::KeepOnlyNumberTag(program_.tables, "Tablas"));
+  program_.values.SetNumber("WNINGGRAV", 3000.00);
+  program_.values.SetNumber("WNIMPUESTO", 5);
+  const Status st = Art154Compute(program_, D("01/01/2012"));
+  EXPECT_NE(std::string::npos, st.message().find("Vigencia")) << st.ToString();
+  EXPECT_DOUBLE_EQ(program_.values.GetNumber("WNIMPUESTO"), 0.0);
+  EXPECT_TRUE(ui_.events.empty());  // the screen shows the stop box
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(CalcFilesTest, MissingOrDamagedFilesChangeNothing) {
     const char* text;  // start of the box's text
   };
   const Case cases[] = {
-      {"E table deleted", [&] { FileSystem::Default()->Remove(Calc("CASO1E.dbf")); }, "warn", "Archivo inexistente"},
+      {"E table deleted", [&] { ASSERT_TRUE(FileSystem::Default()->Remove(Calc("CASO1E.dbf")).ok()); }, "warn", "Archivo inexistente"},
       {"value file cut inside a value", [&] { WriteFileBytes(Calc("CASO1.MEC"), value_bytes.substr(0, 36)); },
        "stop", "El calculo no puede abrirse: "},
       {"value file cut between two values",

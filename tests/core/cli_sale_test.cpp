@@ -53,7 +53,7 @@ class CliSaleTest : public ::testing::Test {
     Sheet sheet;
     {
       app::SaleCase sale(program, app::LandSaleSpec(app::kSoloTerrenoCon));
-      sale.StartNew();
+      EXPECT_TRUE(sale.StartNew().ok());
       store::ValueStore& v = program.values;
       v.SetDate("WM_DFCOMPRATERR", D("15/03/2005"));
       v.SetNumber("WM_NACOSTOCOMPRATERR", 100000);
@@ -61,7 +61,7 @@ class CliSaleTest : public ::testing::Test {
       v.SetDate("WM_DFECPAG", D("15/03/2010"));
       v.SetNumber("WM_NPRECIOVENTA_1525", 140000);
       v.SetNumber("WM_NVENGRABADOS", 2);
-      app::ResetSellers(program, 2, false);
+      EXPECT_TRUE(app::ResetSellers(program, 2, false).ok());
       xbase::Table& sellers = *program.tables.Get("AuxVen");
       const char* names[] = {"JUAN PÉREZ", "ANA LÓPEZ"};
       const double shares[] = {60, 40};
@@ -98,7 +98,7 @@ class CliSaleTest : public ::testing::Test {
       ui.files.push_back(dir_.File("calculos/caso1"));
       EXPECT_TRUE(sale.Save());
     }
-    program.tables.CloseAll();
+    EXPECT_TRUE(program.tables.CloseAll().ok());
     return sheet;
   }
   // Land bought 15/03/2000 for 200,000.00 and a construction finished
@@ -114,7 +114,7 @@ class CliSaleTest : public ::testing::Test {
     Sheet sheet;
     {
       app::SaleCase sale(program, app::CaseSpec(*app::FindSaleCase(app::kTerrConstSin)));
-      sale.StartNew();
+      EXPECT_TRUE(sale.StartNew().ok());
       store::ValueStore& v = program.values;
       v.SetDate("WM_DTFCOMPRA", D("15/03/2000"));
       v.SetNumber("WM_NCATCOSTOCOMPRA", 200000);
@@ -130,7 +130,7 @@ class CliSaleTest : public ::testing::Test {
       ui.files.push_back(dir_.File("calculos/dif1"));
       EXPECT_TRUE(sale.Save());
     }
-    program.tables.CloseAll();
+    EXPECT_TRUE(program.tables.CloseAll().ok());
     return sheet;
   }
   TempDir dir_;
@@ -271,6 +271,8 @@ TEST_F(CliSaleTest, ExencionRefusesWhatItCannotRun) {
   EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_LESCASA=1", &out, true));
   EXPECT_EQ("WM_LESCASA is not a number of the case \"TerrConstSin\"\n", out);
   EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_NOEXISTE=.T.", &out, true));
+  // a number no double holds is refused, never taken as infinite
+  EXPECT_EQ(2, Cli("exencion calculos/DIF1.MEC WM_NVALUDI=" + std::string(400, '9'), &out, true));
   EXPECT_EQ(1, Cli("exencion calculos/OTRO.MEC", &out, true));
   EXPECT_EQ("[warn] Archivo inexistente\n", out);
 }
@@ -285,6 +287,27 @@ TEST_F(CliSaleTest, DeclaranotWritesBothFiles) {
   EXPECT_EQ(0u, sellers.find("1|PEPJ700101AAA||JUAN P\xC9REZ||" " 60.0000|84000|0|")) << sellers;
   EXPECT_NE(std::string::npos, sellers.find("\r\n1|LOAA800202BBB||ANA L\xD3PEZ||" " 40.0000|56000|0|")) << sellers;
   EXPECT_EQ("1|||LUIS G\xD3MEZ||\r\n", buyers);
+}
+
+TEST_F(CliSaleTest, DeclaranotRefusesAPrefixThatNamesNoFile) {
+  SaveCase();
+  struct Case {
+    const char* args;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"declaranot calculos/CASO1.MEC ''", "the prefix \"\" names no file\n"},
+      {"declaranot calculos/CASO1.MEC '  '", "the prefix \"  \" names no file\n"},
+      {"declaranot calculos/CASO1.MEC salida/", "the prefix \"salida/\" names no file\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(2, Cli(c.args, &out, true)) << c.args;
+    EXPECT_EQ(c.output, out) << c.args;
+  }
+  // nothing written, here or where the driver runs
+  EXPECT_FALSE(FileSystem::Default()->Exists(dir_.File("_Enajenantes.TXT")));
+  EXPECT_FALSE(FileSystem::Default()->Exists("_Enajenantes.TXT"));
 }
 
 TEST_F(CliSaleTest, RefusesUnknownCasesAndMissingFiles) {

@@ -1,8 +1,11 @@
 // The driver's tax commands over imported tables: isr154, factor-inpc and
-// factor-ajuste, with their NAME=VALUE output, boxes and exit statuses.
+// factor-ajuste, with their NAME=VALUE output, boxes and exit statuses: the
+// fall-back figures after a box, the refusal of a tariff index that cannot
+// order the tables by date, and the values the command line refuses.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "test_util.h"
@@ -76,22 +79,55 @@ TEST_F(CliTaxTest, CommandsPrintTheirValues) {
   }
 }
 
-TEST_F(CliTaxTest, RefusalsAndUsageErrors) {
+TEST_F(CliTaxTest, BoxesThenTheFiguresTheCalculationGoesOnWith) {
+  // No tables at all: each box is followed by what the screen (or the sale
+  // calculation) then holds: the tax and the adjustment factor 0, the INPC
+  // factor 1 with its receivers untouched.
   std::string out;
   ASSERT_EQ(0, Cli("init", &out)) << out;
   struct Case {
     const char* args;
-    int status;
     const char* output;
   };
   const Case cases[] = {
-      {"isr154 3000.00 15/06/2012", 1, "[info] No existe la tabla de isr seleccionada\n"},
-      {"factor-ajuste 2 15/06/2012", 1, "[warn] No existe la tabla solicitada\n"},
-      {"factor-inpc 15/03/2005 10/06/2011", 1, "[info] No existe indice\n[info] 2005\n"},
+      {"isr154 3000.00 15/06/2012",
+       "[info] No existe la tabla de isr seleccionada\nWM_NTABISR=0\nWNLIMITEINFERIOR=0.00\nWNEXEDENTELIMITE=0.00\n"
+       "WNPORCENTAJE=0.00\nWNIMARGINAL=0.00\nWNCUOTA=0.00\nWNIMPUESTO=0.00\n"},
+      {"factor-ajuste 2 15/06/2012", "[warn] No existe la tabla solicitada\nFACTOR=0.0000\nWM_NTABAJUSTE=0\n"},
+      {"factor-inpc 15/03/2005 10/06/2011",
+       "[info] No existe indice\n[info] 2005\nFACTOR=1.0000\nINPC_ACQ=0.0000000\nINPC_SALE=0.0000000\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(0, Cli(c.args, &out)) << c.args << "\n" << out;
+    EXPECT_EQ(c.output, out) << c.args;
+  }
+}
+
+TEST_F(CliTaxTest, RefusalsAndUsageErrors) {
+  std::string out;
+  ASSERT_EQ(0, Cli("init", &out)) << out;
+  const std::string digits400(400, '9');
+  struct Case {
+    std::string args;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
       {"isr154 3000,00 15/06/2012", 2, "\"3000,00\" is not a number\n"},
       {"isr154 3000.00 2012-06-15", 2, "\"2012-06-15\" is not a date dd/mm/yyyy\n"},
       {"factor-inpc 15/03/2005 31/02/2011", 2, "\"31/02/2011\" is not a date dd/mm/yyyy\n"},
       {"factor-ajuste x 15/06/2012", 2, "\"x\" is not a number\n"},
+      // the tariff taxes amounts above 0 in cents: 0 would pay -580.00
+      {"isr154 0 15/06/2012", 2, "\"0\" is not an amount above 0\n"},
+      {"isr154 0.00 15/06/2012", 2, "\"0.00\" is not an amount above 0\n"},
+      {"isr154 -3000 15/06/2012", 2, "\"-3000\" is not an amount above 0\n"},
+      {"isr154 3000.001 15/06/2012", 2, "\"3000.001\" has more than two decimals\n"},
+      {"isr154 0.001 15/06/2012", 2, "\"0.001\" has more than two decimals\n"},
+      // no abort on a number no double holds, nor one no screen field takes
+      {"isr154 " + digits400 + " 15/06/2012", 2, "\"" + digits400 + "\" is larger than 99,999,999,999.99\n"},
+      {"isr154 100000000000 15/06/2012", 2, "\"100000000000\" is larger than 99,999,999,999.99\n"},
+      {"factor-ajuste " + digits400 + " 15/06/2012", 2, "\"" + digits400 + "\" is out of range\n"},
+      {"factor-ajuste -" + digits400 + " 15/06/2012", 2, "\"-" + digits400 + "\" is out of range\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.status, Cli(c.args, &out)) << c.args << "\n" << out;
@@ -102,11 +138,38 @@ TEST_F(CliTaxTest, RefusalsAndUsageErrors) {
 }
 
 TEST_F(CliTaxTest, EmptyTariffTableShowsTheDamagedFilesBox) {
+  // The screen goes on after the two boxes with the table's number and a
+  // tax of 0.00, and so does the driver.
   std::string out;
   ASSERT_EQ(0, Cli("init", &out)) << out;
   Import("Tablas", "Numero,Nombre,Vigencia,Rengs\n3,Sin renglones,01/01/2012,3\n");
-  EXPECT_EQ(1, Cli("isr154 3000.00 15/06/2012", &out));
-  EXPECT_EQ("[stop] Los Archivos estan dañados         99\n[info] 4\n", out);
+  EXPECT_EQ(0, Cli("isr154 3000.00 15/06/2012", &out));
+  EXPECT_EQ(
+      "[stop] Los Archivos estan dañados         99\n[info] 4\nWM_NTABISR=3\nWNLIMITEINFERIOR=0.00\n"
+      "WNEXEDENTELIMITE=0.00\nWNPORCENTAJE=0.00\nWNIMARGINAL=0.00\nWNCUOTA=0.00\nWNIMPUESTO=0.00\n",
+      out);
+}
+
+TEST_F(CliTaxTest, TariffIndexWithoutTheVigenciaTagIsBuiltAgainAtStart) {
+  // An older or foreign Tablas.cdx with the number tag alone: walked in
+  // number order, table 7 (2010) would tax 3000.00 on 15/06/2012 at 57.60.
+  // Start-up builds the catalogue's tags again, so the 2012 table is taken;
+  // the refusal of an index that lacks the tag while the program runs is
+  // the tariff's own (tariff154_test, art154_sheet_test).
+  Fixture();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.File("datos"))) {
+    std::string name = entry.path().filename().string();
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name == "tablas.cdx") std::filesystem::remove(entry.path());
+  }
+  std::string out;
+  ASSERT_EQ(0, Cli("index datos/Tablas.dbf numero 'strZero(Numero,3)'", &out)) << out;
+  EXPECT_EQ(0, Cli("isr154 3000.00 15/06/2012", &out)) << out;
+  EXPECT_EQ("WM_NTABISR=1\nWNLIMITEINFERIOR=1000.01\nWNEXEDENTELIMITE=1999.99\nWNPORCENTAJE=10.00\n"
+            "WNIMARGINAL=200.00\nWNCUOTA=20.00\nWNIMPUESTO=220.00\n",
+            out);
+  EXPECT_EQ(0, Cli("factor-ajuste 2 31/12/2009", &out)) << out;
+  EXPECT_EQ("FACTOR=1.2000\nWM_NTABAJUSTE=1\n", out);
 }
 
 }  // namespace

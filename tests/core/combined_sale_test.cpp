@@ -80,7 +80,7 @@ class CombinedSaleTest : public ::testing::Test {
     const SaleCaseDescription* description = FindSaleCase(code);
     ASSERT_NE(nullptr, description);
     sale_ = std::make_unique<SaleCase>(program_, CaseSpec(*description));
-    sale_->StartNew();
+    EXPECT_TRUE(sale_->StartNew().ok());
     program_.values.SetDate("WM_DFVENTA", D(sold));
     program_.values.SetDate("WM_DFECPAG", D(sold));
     program_.values.SetNumber("WM_NPRECIOVENTA_1525", price);
@@ -117,7 +117,7 @@ class CombinedSaleTest : public ::testing::Test {
   void Sellers(const std::vector<double>& shares, int kind = 1) {
     program_.values.SetNumber("WM_NTIPOCA", kind);
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    ResetSellers(program_, static_cast<int>(shares.size()), false);
+    EXPECT_TRUE(ResetSellers(program_, static_cast<int>(shares.size()), false).ok());
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -246,8 +246,9 @@ TEST_F(CombinedSaleTest, EightyTwentySplitWithoutDeductionsAndItsSheet) {
   EXPECT_EQ(expected, LastSheet());
 
   // The separate-cost cases print the plain title.
-  EXPECT_EQ("          I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA ",
-            SameDateSheet(program_, false, false).lines[0]);
+  Sheet plain;
+  ASSERT_TRUE(SameDateSheet(program_, false, false, &plain).ok());
+  EXPECT_EQ("          I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA ", plain.lines[0]);
 }
 
 TEST_F(CombinedSaleTest, EightyTwentyWithBothDeductionFamilies) {
@@ -724,7 +725,7 @@ TEST_F(CombinedSaleTest, ExcessWithFractionalMetresGoesToTheLandOnlyCase) {
 
   // The land-only case that follows starts from them.
   sale_ = std::make_unique<SaleCase>(program_, LandSaleSpec(kSoloTerrenoSin));
-  sale_->StartNew();
+  EXPECT_TRUE(sale_->StartNew().ok());
   EXPECT_EQ(D("15/03/2000"), program_.values.GetDate("WM_DFCOMPRATERR"));
   EXPECT_DOUBLE_EQ(399.60 * 200.5, N("WM_NACOSTOCOMPRATERR"));
   EXPECT_EQ(D("15/03/2010"), program_.values.GetDate("WM_DFVENTA"));

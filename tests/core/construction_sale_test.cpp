@@ -45,7 +45,7 @@ class ConstructionSaleTest : public ::testing::Test {
   void Open(const char* code, const char* bought, double cost, const char* sold, double price) {
     sale_.reset();
     sale_ = std::make_unique<SaleCase>(program_, ConstructionSaleSpec(code));
-    sale_->StartNew();
+    EXPECT_TRUE(sale_->StartNew().ok());
     store::ValueStore& v = program_.values;
     v.SetDate("WM_DCFCOMPRACONST", D(bought));
     v.SetNumber("WM_NCACOSTOCOMPRACONST", cost);
@@ -63,7 +63,7 @@ class ConstructionSaleTest : public ::testing::Test {
   }
   void Sellers(const std::vector<double>& shares) {
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    ResetSellers(program_, static_cast<int>(shares.size()), false);
+    EXPECT_TRUE(ResetSellers(program_, static_cast<int>(shares.size()), false).ok());
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -270,7 +270,8 @@ TEST_F(ConstructionSaleTest, SheetHeadsAndAssembly) {
       ASSERT_EQ("[DEDUCIBLES CONSTRUCCION]", block.front());
       expected.insert(expected.end(), block.begin(), block.end());
     }
-    const std::vector<std::string> result = ResultBlock(program_, {"WM_NCANIOSCONST_1526", kYearsLabel});
+    std::vector<std::string> result;
+    ASSERT_TRUE(ResultBlock(program_, {"WM_NCANIOSCONST_1526", kYearsLabel}, &result).ok());
     // the capped years, while the depreciation above counts all 25
     ASSERT_GT(result.size(), 3u);
     EXPECT_EQ("Numero de años transcurridos..................... 20", result[3]);

@@ -139,7 +139,8 @@ TEST_F(DeclarationFilesTest, SellerAmountsFollowTheKindOfSale) {
     c.setup(v);
     ClearParties();
     AddSeller(c.seller);
-    std::vector<std::string> lines = SellerDeclarationLines(*program_);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(SellerDeclarationLines(*program_, &lines).ok());
     ASSERT_EQ(1u, lines.size()) << c.what;
     EXPECT_EQ(c.fields, Fields7To11(lines[0])) << c.what << ": " << lines[0];
   }
@@ -158,14 +159,16 @@ TEST_F(DeclarationFilesTest, LinesSkipUnnamedPartiesAndLeaveTablesOnTheFirst) {
   AddParty("AuxAdq", "", "XAXX010101000", "", "");
   AddParty("AuxAdq", "Comprador Núñez", " NUCO800101AA1", "NUCO800101MASXXX02", "Juárez 5 ");
 
+  std::vector<std::string> seller_lines, buyer_lines;
+  ASSERT_TRUE(SellerDeclarationLines(*program_, &seller_lines).ok());
   EXPECT_EQ((std::vector<std::string>{
                 "1|PEJJ700101AB1|PEJJ700101HASRRN01|Juan Pérez|Madero 12, Centro| 50.0000|617284|0|400000|10889|"
                 "206395|1235|520|1001|160|",
                 "1|||Ana|| 12.3456|0|0|0|||0|0|0|0|"}),
-            SellerDeclarationLines(*program_));
+            seller_lines);
   EXPECT_EQ(1u, sellers.RecNo());
-  EXPECT_EQ((std::vector<std::string>{"1|NUCO800101AA1|NUCO800101MASXXX02|Comprador Núñez|Juárez 5|"}),
-            BuyerDeclarationLines(*program_));
+  ASSERT_TRUE(BuyerDeclarationLines(*program_, &buyer_lines).ok());
+  EXPECT_EQ((std::vector<std::string>{"1|NUCO800101AA1|NUCO800101MASXXX02|Comprador Núñez|Juárez 5|"}), buyer_lines);
   EXPECT_EQ(1u, program_->tables.Get("AuxAdq")->RecNo());
 }
 

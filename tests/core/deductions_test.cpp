@@ -163,7 +163,7 @@ TEST_F(DeductionsTest, EntriesUpdatedFromTheirDatesToTheSale) {
     SetEntry(family, kCma1, "10/06/2011", 100);        // a year after the sale
     program_.values.SetNumber(EntryValueName(family, {ExpenseKind::kAV, 0}, "NCA"), 5);
     // The dates passed only bound the warnings: years and factors use WM_DFVENTA.
-    UpdateOtherExpenses(program_, family, D("01/01/1980"), D("31/12/2030"));
+    EXPECT_TRUE(UpdateOtherExpenses(program_, family, D("01/01/1980"), D("31/12/2030")).ok());
 
     struct Case {
       ExpenseEntry entry;
@@ -240,7 +240,7 @@ TEST_F(DeductionsTest, DateWarningsOncePerEntryAndRowOutsideTheRange) {
     CheckDeductionDates(program_, c.family, D("01/01/2000"), D("20/06/2010"));
     EXPECT_EQ(expected, ui_.events);
     ui_.events.clear();
-    UpdateOtherExpenses(program_, c.family, D("01/01/2000"), D("20/06/2010"));
+    EXPECT_TRUE(UpdateOtherExpenses(program_, c.family, D("01/01/2000"), D("20/06/2010")).ok());
     EXPECT_EQ(expected, ui_.events);
     DiscardDeductionValues(program_, c.family);
   }
@@ -272,7 +272,7 @@ TEST_F(DeductionsTest, ImprovementsDepreciatedAndUpdated) {
     SetElement(family, ImprovementArray::kUpdated, 4, Value::Number(9.99));
     SetElement(family, ImprovementArray::kDepYears, 4, Value::Number(7));
     SetElement(family, ImprovementArray::kDepCost, 4, Value::Number(3));
-    UpdateImprovements(program_, family);
+    EXPECT_TRUE(UpdateImprovements(program_, family).ok());
 
     const bool land = family == DeductionFamily::kLand;
     for (int i = 0; i < 4; ++i) {
@@ -330,8 +330,8 @@ TEST_F(DeductionsTest, CapturedAmountsReducedInPlace) {
       DeclareDeductionValues(program_, family);
       SetEntry(family, kGna1, "01/07/2005", 2000);
       SetRow(family, 0, "01/07/2005", 2000, false);
-      UpdateOtherExpenses(program_, family, D("01/01/2000"), D("20/06/2010"));
-      UpdateImprovements(program_, family);
+      EXPECT_TRUE(UpdateOtherExpenses(program_, family, D("01/01/2000"), D("20/06/2010")).ok());
+      EXPECT_TRUE(UpdateImprovements(program_, family).ok());
       EXPECT_EQ(c.reduced, Entry(family, kGna1, "NIA"));
       EXPECT_EQ(c.reduced * 1.5, Entry(family, kGna1, "NCA"));
       EXPECT_EQ(c.reduced, Rows(family, ImprovementArray::kImporte)[0].number());
@@ -350,8 +350,8 @@ TEST_F(DeductionsTest, NonTaxedPercentageTakenOnceWhenTheCallerMarksIt) {
     SetEntry(family, kGna1, "01/07/2005", 2000);
     SetRow(family, 0, "01/07/2005", 2000, false);
     for (int run = 0; run < 2; ++run) {
-      UpdateOtherExpenses(program_, family, D("01/01/2000"), D("20/06/2010"));
-      UpdateImprovements(program_, family);
+      EXPECT_TRUE(UpdateOtherExpenses(program_, family, D("01/01/2000"), D("20/06/2010")).ok());
+      EXPECT_TRUE(UpdateImprovements(program_, family).ok());
       program_.values.SetLogical("WM_LCALEX", true);  // what the calculation does at its end
       EXPECT_EQ(1800, Entry(family, kGna1, "NIA"));
       EXPECT_EQ(1800, Rows(family, ImprovementArray::kImporte)[0].number());
@@ -368,7 +368,7 @@ TEST_F(DeductionsTest, RowsSavedAsTextsAndOpenedAgain) {
     SetRow(family, 1, "15/08/2007", 99999999999.99, false);
     SetRow(family, 2, "31/12/1992", 5, true);
     SetEntry(family, kGna1, "01/07/2005", 2000);
-    UpdateImprovements(program_, family);
+    EXPECT_TRUE(UpdateImprovements(program_, family).ok());
     std::vector<std::vector<Value>> saved;
     for (int a = 0; a <= static_cast<int>(ImprovementArray::kUpdated); ++a) {
       saved.push_back(Rows(family, static_cast<ImprovementArray>(a)));

@@ -73,7 +73,7 @@ TEST_F(IndexTableTest, AddTwiceGivesTwoConsecutiveYearsAfterTheLast) {
     SCOPED_TRACE(c.name);
     Clear();
     Years(c.on_file);
-    Indices().SetOrder(0);  // AGREGAREGINPC sets the order itself
+    ASSERT_TRUE(Indices().SetOrder(0).ok());  // AGREGAREGINPC sets the order itself
     ASSERT_TRUE(AppendIndicesYear(program_).ok());
     ASSERT_TRUE(AppendIndicesYear(program_).ok());
     EXPECT_EQ(c.after_two_adds, YearsInOrder());

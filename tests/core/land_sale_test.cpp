@@ -18,6 +18,7 @@
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "app/startup/startup.h"
+#include "app/tables/open_tables.h"
 #include "core/xbase/table.h"
 
 namespace vadrel::app {
@@ -39,7 +40,7 @@ class LandSaleTest : public ::testing::Test {
   // A new case of that code with one purchase and one sale.
   void Open(const char* code, const char* bought, double cost, const char* sold, double price) {
     sale_ = std::make_unique<SaleCase>(program_, LandSaleSpec(code));
-    sale_->StartNew();
+    EXPECT_TRUE(sale_->StartNew().ok());
     store::ValueStore& v = program_.values;
     v.SetDate("WM_DFCOMPRATERR", D(bought));
     v.SetNumber("WM_NACOSTOCOMPRATERR", cost);
@@ -49,7 +50,7 @@ class LandSaleTest : public ::testing::Test {
   }
   void Sellers(const std::vector<double>& shares) {
     program_.values.SetNumber("WM_NVENGRABADOS", static_cast<double>(shares.size()));
-    ResetSellers(program_, static_cast<int>(shares.size()), false);
+    EXPECT_TRUE(ResetSellers(program_, static_cast<int>(shares.size()), false).ok());
     xbase::Table& t = *program_.tables.Get("AuxVen");
     size_t i = 0;
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip()) ASSERT_TRUE(t.PutNumber("AProp", shares[i++]).ok());
@@ -163,7 +164,7 @@ TEST_F(LandSaleTest, EqualSharesDivideByTheCountAndNeverByZero) {
   Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
   program_.values.SetLogical("WM_LPORCIGUALES", true);
   program_.values.SetNumber("WM_NVENGRABADOS", 3);
-  ResetSellers(program_, 3, true);
+  EXPECT_TRUE(ResetSellers(program_, 3, true).ok());
   ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
   for (const Seller& s : Results()) EXPECT_EQ(10000, s.bgangrav);
 
@@ -186,6 +187,35 @@ TEST_F(LandSaleTest, NonTaxedPercentageAppliesOnce) {
     EXPECT_EQ(1500, program_.values.GetNumber(EntryValueName(DeductionFamily::kLand, {ExpenseKind::kGNA, 0}, "NIA")));
     EXPECT_EQ(31500, N("WM_NDEDACT_1559"));
     EXPECT_TRUE(program_.values.GetLogical("WM_LCALEX"));
+  }
+}
+
+TEST_F(LandSaleTest, ATableThatCannotBeOrderedStopsTheCalculationAndChangesNothing) {
+  // An index without the Vigencia tag: the adjustment table stops the
+  // factor lookup, the tariff the sellers' shares. Either way a stop box
+  // names the tag, no sheet is shown and the values are as typed.
+  for (const char* alias : {"TCongres", "Tablas"}) {
+    SCOPED_TRACE(alias);
+    Open(kSoloTerrenoSin, "15/03/2005", 100000, "15/03/2010", 130000);
+    ASSERT_TRUE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+    ASSERT_EQ(30000, N("WM_NUTILIDAD_1560"));
+    ASSERT_TRUE(vadrel::testing::KeepOnlyNumberTag(program_.tables, alias));
+    ui_.events.clear();
+    ui_.sheets.clear();
+    program_.values.SetNumber("WM_NPRECIOVENTA_1525", 140000);
+    program_.values.SetNumber("WM_NTOTALEX", 25);
+    EXPECT_FALSE(CalculateLandOnlySale(program_, kSoloTerrenoSin));
+    EXPECT_TRUE(ui_.sheets.empty());
+    ASSERT_EQ(1u, ui_.events.size());
+    EXPECT_EQ("stop", ui_.events[0].kind);
+    EXPECT_NE(std::string::npos, ui_.events[0].text.find("Vigencia")) << ui_.events[0].text;
+    EXPECT_EQ(140000, N("WM_NPRECIOVENTA_1525"));  // the 25 % not taken off
+    EXPECT_FALSE(program_.values.GetLogical("WM_LCALEX"));
+    EXPECT_EQ(30000, N("WM_NUTILIDAD_1560"));
+    EXPECT_FALSE(program_.values.GetLogical("WLYACALCULADO"));
+    sale_.reset();
+    ASSERT_TRUE(program_.tables.CloseAll().ok());
+    ASSERT_TRUE(OpenAllTables(program_));  // the catalogue's tags again
   }
 }
 
@@ -261,7 +291,7 @@ TEST_F(LandSaleTest, NewCaseTakesTheLandExcessAndClosingResetsIt) {
   v.SetNumber("WM_NCONSUP", 500000);
   {
     SaleCase sale(program_, LandSaleSpec(kSoloTerrenoSin));
-    sale.StartNew();
+    EXPECT_TRUE(sale.StartNew().ok());
     EXPECT_EQ(D("01/02/2003"), v.GetDate("WM_DFCOMPRATERR"));
     EXPECT_EQ(30000, v.GetNumber("WM_NACOSTOCOMPRATERR"));
     EXPECT_EQ(D("05/06/2010"), v.GetDate("WM_DFVENTA"));
@@ -290,13 +320,13 @@ TEST_F(LandSaleTest, PartyTables) {
     for (Status st = sellers.GoTop(); st.ok() && !sellers.Eof(); st = sellers.Skip()) out.push_back(sellers.GetNumber("AProp"));
     return out;
   };
-  ResetSellers(program_, 3, true);
+  EXPECT_TRUE(ResetSellers(program_, 3, true).ok());
   EXPECT_EQ((std::vector<double>{33.3333, 33.3333, 33.3333}), shares());
-  SetEqualShares(program_, false);
+  EXPECT_TRUE(SetEqualShares(program_, false).ok());
   EXPECT_EQ((std::vector<double>{0, 0, 0}), shares());
-  ResetSellers(program_, 0, true);
+  EXPECT_TRUE(ResetSellers(program_, 0, true).ok());
   EXPECT_TRUE(shares().empty());
-  ResetBuyers(program_, 2);
+  EXPECT_TRUE(ResetBuyers(program_, 2).ok());
   xbase::Table& buyers = *program_.tables.Get("AuxAdq");
   int count = 0;
   for (Status st = buyers.GoTop(); st.ok() && !buyers.Eof(); st = buyers.Skip()) ++count;

@@ -25,6 +25,23 @@ using Event = vadrel::testing::ScriptedUi::Event;
 
 Date D(const char* dmy) { return *Date::ParseDmy(dmy); }
 
+// The figures of the operations, which must not fail here.
+double Factor(Program& program, const std::string& mode, Date earlier, Date later) {
+  double factor = -1;
+  EXPECT_TRUE(UpdateFactorBetween(program, mode, earlier, later, &factor).ok());
+  return factor;
+}
+double Rates(Program& program, Date due, Date payment, bool* failed = nullptr) {
+  double sum = -1;
+  EXPECT_TRUE(LatePaymentSurcharges(program, false, due, payment, &sum, failed).ok());
+  return sum;
+}
+LatePayment Calculated(Program& program) {
+  LatePayment r;
+  EXPECT_TRUE(CalculateLatePayment(program, &r).ok());
+  return r;
+}
+
 const Event kMissing{"info", "NO EXISTE LA TABLA DE INPC", ""};
 const Event kNoPaymentYear{"info", "NO HAY TABLA DE INPC", ""};
 const Event kBusy{"info", "La tabla esta ocupada por otro usuario. Intente mas tarde", ""};
@@ -99,14 +116,14 @@ TEST_F(LatePaymentTest, FactorByModeMonthAndCut) {
   for (const Case& c : cases) {
     ui_.events.clear();
     program_.values.SetText("WVAR2", "");
-    EXPECT_EQ(c.factor, UpdateFactorBetween(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.earlier << " " << c.later;
+    EXPECT_EQ(c.factor, Factor(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.earlier << " " << c.later;
     EXPECT_EQ(c.events, ui_.events) << c.mode << " " << c.earlier << " " << c.later;
     EXPECT_EQ(std::string("INPC ") + c.wvar2_month, program_.values.GetText("WVAR2").substr(0, 20)) << c.later;
   }
 }
 
 TEST_F(LatePaymentTest, IndexTexts) {
-  EXPECT_EQ(1.05, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_EQ(1.05, Factor(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
   EXPECT_EQ("INPC Febrero    2011    100.000000000000", program_.values.GetText("WVAR1"));
   EXPECT_EQ("INPC Mayo       2011    105.000000000000", program_.values.GetText("WVAR2"));
   EXPECT_EQ("INPC Septiembre 2011      0.015434126000", IndexText(9, 2011, 0.015434126));
@@ -131,14 +148,14 @@ TEST_F(LatePaymentTest, MissingYearsGiveZero) {
   };
   for (const Expect& c : expected) {
     ui_.events.clear();
-    EXPECT_EQ(c.factor, UpdateFactorBetween(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.later;
+    EXPECT_EQ(c.factor, Factor(program_, c.mode, D(c.earlier), D(c.later))) << c.mode << " " << c.later;
     EXPECT_EQ(c.events, ui_.events) << c.mode << " " << c.later;
   }
 }
 
 TEST_F(LatePaymentTest, FebruaryFallsBackToTheYearBefore) {
   // February 2012 pays with January 2012 (0), then December 2011 (0): no index.
-  EXPECT_EQ(1, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/02/2012")));
+  EXPECT_EQ(1, Factor(program_, "ACTUAL", D("15/03/2011"), D("10/02/2012")));
   EXPECT_EQ((std::vector<Event>{kUnpublished}), ui_.events);
   EXPECT_EQ("INPC Diciembre  2011      0.000000000000", program_.values.GetText("WVAR2"));
 }
@@ -149,26 +166,48 @@ TEST_F(LatePaymentTest, LockHeldByAnotherOpen) {
                                  xbase::ShareMode::kShared, &other)
                   .ok());
   uint32_t recno = 0;
-  for (other->GoTop(); !other->Eof(); other->Skip())
+  for (Status st = other->GoTop(); !other->Eof(); st = other->Skip()) {
+    ASSERT_TRUE(st.ok());
     if (other->GetNumber("Anio") == 2011) recno = other->RecNo();
+  }
   ASSERT_NE(0u, recno);
   ASSERT_TRUE(other->LockRecord(recno).ok());
 
-  EXPECT_EQ(0, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
-  EXPECT_EQ(0, UpdateFactorBetween(program_, "AVALUO", D("15/03/2010"), D("20/06/2011")));  // the later year held
+  EXPECT_EQ(0, Factor(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_EQ(0, Factor(program_, "AVALUO", D("15/03/2010"), D("20/06/2011")));  // the later year held
   bool failed = false;
-  EXPECT_EQ(0, LatePaymentSurcharges(program_, false, D("17/03/2011"), D("18/05/2011"), &failed));
+  EXPECT_EQ(0, Rates(program_, D("17/03/2011"), D("18/05/2011"), &failed));
   EXPECT_TRUE(failed);
   EXPECT_EQ((std::vector<Event>{kBusy, kBusy, kBusy}), ui_.events);
 
   ASSERT_TRUE(other->UnlockRecord(recno).ok());
   ui_.events.clear();
-  EXPECT_EQ(1.05, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
-  EXPECT_NEAR(4.2, LatePaymentSurcharges(program_, false, D("17/03/2011"), D("18/05/2011")), 1e-9);
+  EXPECT_EQ(1.05, Factor(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011")));
+  EXPECT_NEAR(4.2, Rates(program_, D("17/03/2011"), D("18/05/2011")), 1e-9);
   EXPECT_TRUE(ui_.events.empty());
   // both released their locks: the other open can lock the record again
   EXPECT_TRUE(other->LockRecord(recno).ok());
   EXPECT_TRUE(other->UnlockRecord(recno).ok());
+}
+
+TEST_F(LatePaymentTest, IndicesThatCannotBeOrderedByYearAreAFailure) {
+  // One byte of the tag's name changed: no year can be looked up, and that
+  // is no missing year (no "NO EXISTE LA TABLA DE INPC", no 0.00 to show).
+  ASSERT_TRUE(vadrel::testing::KeepOnlyTag(program_.tables, "TIndices", "Anjo", "strZero(Anio,4)"));
+  double figure = -1;
+  EXPECT_NE(std::string::npos, UpdateFactorBetween(program_, "ACTUAL", D("15/03/2011"), D("10/06/2011"), &figure).message().find("Anio"));
+  EXPECT_NE(std::string::npos, LatePaymentSurcharges(program_, false, D("17/03/2011"), D("18/05/2011"), &figure).message().find("Anio"));
+  EXPECT_TRUE(ui_.events.empty());
+
+  // The screen's calculation shows the reason in a stop box and no figure.
+  Inputs(1000, "17/03/2011", "18/05/2011");
+  program_.values.SetNumber("WNCANACT", 5);
+  program_.values.SetNumber("WNINTERES", 5);
+  EXPECT_FALSE(RecalculateLatePayment(program_));
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ("stop", ui_.events[0].kind);
+  EXPECT_NE(std::string::npos, ui_.events[0].text.find("Anio")) << ui_.events[0].text;
+  for (const char* name : {"WNFACT", "WNCANACT", "WNINTERES"}) EXPECT_EQ(0, program_.values.GetNumber(name)) << name;
 }
 
 TEST_F(LatePaymentTest, SurchargeMonths) {
@@ -196,7 +235,7 @@ TEST_F(LatePaymentTest, SurchargeMonths) {
   for (const Case& c : cases) {
     ui_.events.clear();
     bool failed = true;
-    EXPECT_NEAR(c.rate_sum, LatePaymentSurcharges(program_, false, D(c.due), D(c.payment), &failed), 1e-9) << c.due << " " << c.payment;
+    EXPECT_NEAR(c.rate_sum, Rates(program_, D(c.due), D(c.payment), &failed), 1e-9) << c.due << " " << c.payment;
     EXPECT_EQ(!c.events.empty(), failed) << c.due << " " << c.payment;
     EXPECT_EQ(c.events, ui_.events) << c.due << " " << c.payment;
   }
@@ -221,7 +260,7 @@ TEST_F(LatePaymentTest, UpdateAndSurchargesWithRounding) {
   for (const Case& c : cases) {
     ui_.events.clear();
     Inputs(c.amount, c.due, c.payment);
-    LatePayment r = CalculateLatePayment(program_);
+    LatePayment r = Calculated(program_);
     EXPECT_EQ(c.factor, r.factor) << c.due << " " << c.payment;
     EXPECT_EQ(c.updated, program_.values.GetNumber("WNCANACT")) << c.due << " " << c.payment;
     EXPECT_EQ(c.surcharges, program_.values.GetNumber("WNINTERES")) << c.due << " " << c.payment;
@@ -229,10 +268,12 @@ TEST_F(LatePaymentTest, UpdateAndSurchargesWithRounding) {
   // the 1985 case saw no rate record: a refusal with its box
   Inputs(1000, "10/07/1985", "10/06/2011");
   ui_.events.clear();
-  EXPECT_TRUE(CalculateLatePayment(program_).refused);
+  EXPECT_TRUE(Calculated(program_).refused);
   EXPECT_EQ((std::vector<Event>{kMissing}), ui_.events);
 
-  EXPECT_EQ(2100, UpdateLatePayment(program_, 1000, D("10/07/1985"), D("10/06/2011")));
+  double updated = 0;
+  ASSERT_TRUE(UpdateLatePayment(program_, 1000, D("10/07/1985"), D("10/06/2011"), &updated).ok());
+  EXPECT_EQ(2100, updated);
   EXPECT_EQ(2.1, program_.values.GetNumber("WNFACT"));
   EXPECT_EQ(10.61, Round(10.605, 2));
   Inputs(1000, "17/03/2011", "18/04/2011");
@@ -242,7 +283,7 @@ TEST_F(LatePaymentTest, UpdateAndSurchargesWithRounding) {
 
 TEST_F(LatePaymentTest, SheetLines) {
   Inputs(1000, "10/07/1985", "10/06/2011");
-  CalculateLatePayment(program_);
+  Calculated(program_);
   std::vector<SheetLine> lines = LatePaymentSheetLines(program_);
   const std::pair<int, std::string> expected[] = {
       {1, "     " + std::string(69, '-')},
@@ -285,7 +326,7 @@ TEST_F(LatePaymentTest, SheetLines) {
   };
   for (const Case& c : cases) {
     Inputs(1000, c.due, c.payment);
-    CalculateLatePayment(program_);
+    Calculated(program_);
     lines = LatePaymentSheetLines(program_);
     EXPECT_EQ(std::string("          Mes mas reciente cumplido desde vencimiento: ") + c.line50, Text(lines, 50));
     EXPECT_EQ(std::string("          Mes mas antiguo o mes de vencimiento: ") + c.line52, Text(lines, 52));

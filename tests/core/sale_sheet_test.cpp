@@ -22,6 +22,13 @@
 namespace vadrel::app {
 namespace {
 
+// The land-only sheet of the values, which must build.
+Sheet BuiltLandSheet(Program& program, bool with_deductions) {
+  Sheet sheet;
+  EXPECT_TRUE(LandSheet(program, with_deductions, &sheet).ok());
+  return sheet;
+}
+
 Date D(const char* dmy) { return *Date::ParseDmy(dmy); }
 
 // Lines [from, from + count) of a sheet.
@@ -109,7 +116,11 @@ class SaleSheetTest : public ::testing::Test {
     }
   }
 
-  std::vector<std::string> Result() { return ResultBlock(program_, {"WM_NANIOSTERR_1526", kYearsLabel}); }
+  std::vector<std::string> Result() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(ResultBlock(program_, {"WM_NANIOSTERR_1526", kYearsLabel}, &lines).ok());
+    return lines;
+  }
 
   vadrel::testing::TempDir dir_;
   vadrel::testing::ScriptedUi ui_;
@@ -178,7 +189,7 @@ TEST_F(SaleSheetTest, TenPercentLineAndGainOrLoss) {
   for (const Case& c : cases) {
     program_.values.SetNumber("WM_NUTILIDAD_1560", c.gain);
     program_.values.SetLogical("WLSETOMOEL10TERR", c.ten_percent);
-    const Sheet sheet = LandSheet(program_, false);
+    const Sheet sheet = BuiltLandSheet(program_, false);
     ASSERT_EQ(32u, sheet.lines.size());
     EXPECT_EQ(c.ten_line, sheet.lines[14]) << c.gain;
     EXPECT_EQ(c.gain_line, sheet.lines[17]) << c.gain;
@@ -193,11 +204,11 @@ TEST_F(SaleSheetTest, OldPesosNoteOnlyOnTheConSheet) {
   program_.values.SetNumber("WM_NACOSTOCOMPRATERR", 150000000);
   DeclareDeductionValues(program_, DeductionFamily::kLand);
   const std::string converted = "Precio de adquisicion:...........................$      150,000.00";
-  EXPECT_EQ(converted, LandSheet(program_, false).lines[6]);
-  EXPECT_EQ(converted + "(se convirio a pesos)", LandSheet(program_, true).lines[6]);
+  EXPECT_EQ(converted, BuiltLandSheet(program_, false).lines[6]);
+  EXPECT_EQ(converted + "(se convirio a pesos)", BuiltLandSheet(program_, true).lines[6]);
   // Captured in pesos: no note on either.
   program_.values.SetNumber("WM_NACOSTOCOMPRATERR", 150000);
-  EXPECT_EQ(converted, LandSheet(program_, true).lines[6]);
+  EXPECT_EQ(converted, BuiltLandSheet(program_, true).lines[6]);
 }
 
 TEST_F(SaleSheetTest, ConSheetWithoutDeductionsStillShowsTheTotals) {
@@ -265,7 +276,7 @@ TEST_F(SaleSheetTest, ConSheetListsEntriesAndImprovements) {
     set(ImprovementArray::kBestFactor, row, Value::Number(1.1197));
     set(ImprovementArray::kUpdated, row, Value::Number(row == 1 ? 44788 : 8957.6));
   }
-  const Sheet sheet = LandSheet(program_, true);
+  const Sheet sheet = BuiltLandSheet(program_, true);
   const std::vector<std::string> block = {
       "[DEDUCIBLES TERRENO]",
       " ",

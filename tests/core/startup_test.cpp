@@ -88,7 +88,7 @@ TEST_F(StartupTest, FirstStartLaysOutEveryTable) {
   EXPECT_EQ("Morvane", program->values.GetText("W_CNOMEMP"));
   EXPECT_EQ("2.01", program->values.GetText("WCVERSION"));
   EXPECT_EQ(1, program->tables.Get("TIndices")->order());
-  program->tables.CloseAll();
+  ASSERT_TRUE(program->tables.CloseAll().ok());
 
   EXPECT_EQ("FIELD TELEFONOS C 562 0\nFIELD EMAIL C 562 0\n",
             Oracle("dbf_rows.pl", Data("Params.dbf"), {"FIELD TELEFONOS", "FIELD EMAIL"}));
@@ -118,7 +118,7 @@ TEST_F(StartupTest, FirstStartLaysOutEveryTable) {
 }
 
 TEST_F(StartupTest, SecondStartKeepsDataAndEmptiesTheWorkTables) {
-  Start(ui_)->tables.CloseAll();
+  ASSERT_TRUE(Start(ui_)->tables.CloseAll().ok());
   AppendRow(Data("Tablas.dbf"), "Numero", 1);
   AppendRow(dir_.File("F15CAgs.dbf"), "AISR", 500);
   AppendRow(dir_.File("Presup.dbf"), "Numero", 12);
@@ -175,7 +175,7 @@ void RenameField(const std::string& path, const std::string& from, const std::st
 }
 
 TEST_F(StartupTest, ATableWithoutAFieldItReadsIsRefusedBeforeAnythingIsWritten) {
-  Start(ui_)->tables.CloseAll();
+  EXPECT_TRUE(Start(ui_)->tables.CloseAll().ok());
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -277,7 +277,7 @@ TEST_F(StartupTest, AFolderThatCannotBeWrittenIsNamed) {
       {"a party table", true, Data("AuxAdq.dbf"),
        "El archivo " + Data("AuxAdq.dbf") + " no puede escribirse (" + Data("AuxAdq.dbf") + ": Read-only file system)"},
   };
-  Start(ui_)->tables.CloseAll();
+  EXPECT_TRUE(Start(ui_)->tables.CloseAll().ok());
   const auto laid_out = AllFiles(dir_.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -301,7 +301,7 @@ TEST_F(StartupTest, AFolderThatCannotBeWrittenIsNamed) {
 // The same with the system's own permissions, which root does not obey.
 TEST_F(StartupTest, AFolderWithoutWritePermissionIsNamed) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions are not enforced for root";
-  Start(ui_)->tables.CloseAll();
+  EXPECT_TRUE(Start(ui_)->tables.CloseAll().ok());
   namespace fs = std::filesystem;
   fs::permissions(dir_.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -314,7 +314,7 @@ TEST_F(StartupTest, AFolderWithoutWritePermissionIsNamed) {
 }
 
 TEST_F(StartupTest, MissingOrDamagedIndexIsRebuiltOnOpen) {
-  Start(ui_)->tables.CloseAll();
+  ASSERT_TRUE(Start(ui_)->tables.CloseAll().ok());
   AppendRow(Data("Con_Tab.dbf"), "Numero", 7);
   AppendRow(Data("Con_Tab.dbf"), "Numero", 3);
   ASSERT_TRUE(FileSystem::Default()->Remove(Data("Con_Tab.cdx")).ok());
@@ -335,7 +335,7 @@ std::string WithKeyText(std::string cdx, const std::string& from, const std::str
 }
 
 TEST_F(StartupTest, IndexWithDamagedOrForeignTagsIsRebuiltFromTheCatalogue) {
-  Start(ui_)->tables.CloseAll();
+  EXPECT_TRUE(Start(ui_)->tables.CloseAll().ok());
   AppendRow(Data("Con_Tab.dbf"), "Numero", 7);
   AppendRow(Data("Con_Tab.dbf"), "Numero", 3);
   const std::string con_tab = vadrel::testing::ReadFileBytes(Data("Con_Tab.cdx"));
@@ -360,7 +360,7 @@ TEST_F(StartupTest, IndexWithDamagedOrForeignTagsIsRebuiltFromTheCatalogue) {
     Table& rows = *program->tables.Get("Con_Tab");
     ASSERT_TRUE(rows.GoTop().ok());
     EXPECT_EQ(3, rows.GetNumber("Numero"));
-    program->tables.CloseAll();
+    EXPECT_TRUE(program->tables.CloseAll().ok());
     EXPECT_EQ("TAG NUMERO\nKEY strZero(Numero,3)\nFOR ! deleted()\n2\t003\n1\t007\nCOUNT 2\n",
               Oracle("cdx_keys.pl", Data("Con_Tab.cdx"), {"TAG", "KEY", "FOR", "1\t", "2\t", "COUNT"}));
   }
@@ -424,7 +424,7 @@ TEST_F(StartupTest, ReindexPacksAndRebuildsEveryTag) {
 
 TEST_F(StartupTest, ReindexStopsAtATableHeldByAnotherUser) {
   auto program = Start(ui_);
-  program->tables.CloseAll();
+  ASSERT_TRUE(program->tables.CloseAll().ok());
   std::unique_ptr<Table> held;
   ASSERT_TRUE(Table::Open(*FileSystem::Default(), Data("TCongres.dbf"), ShareMode::kShared, &held).ok());
   ConsoleDisplay display;
@@ -449,15 +449,20 @@ TEST_F(StartupTest, KeyRangeHelpers) {
     ASSERT_TRUE(rows.PutNumber("Numero", n).ok());
   }
   ASSERT_TRUE(rows.UnlockAll().ok());
-  EXPECT_TRUE(RestrictToKeyRange(*program, "Con_Tab", "002", "002", true));
+  bool any = false;
+  ASSERT_TRUE(RestrictToKeyRange(*program, "Con_Tab", "002", "002", true, &any).ok());
+  EXPECT_TRUE(any);
   EXPECT_EQ(1u, rows.RecNo());
-  EXPECT_FALSE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", true));
+  ASSERT_TRUE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", true, &any).ok());
+  EXPECT_FALSE(any);
   EXPECT_FALSE(rows.Eof());
   EXPECT_EQ(2u, rows.RecNo());  // unrestricted, at the first record in order
-  EXPECT_FALSE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", false));
+  ASSERT_TRUE(RestrictToKeyRange(*program, "Con_Tab", "007", "007", false, &any).ok());
+  EXPECT_FALSE(any);
   EXPECT_TRUE(rows.Eof());
-  EXPECT_TRUE(LiftKeyRange(*program, "Con_Tab"));
+  EXPECT_TRUE(LiftKeyRange(*program, "Con_Tab").ok());
   EXPECT_EQ(2u, rows.RecNo());
+  EXPECT_TRUE(LiftKeyRange(*program, "NoSuchAlias").IsNotFound());
   ASSERT_TRUE(UseBrowseOrder(*program, 2, "Tablas").ok());
   EXPECT_EQ(2, program->tables.Get("Tablas")->order());
 }

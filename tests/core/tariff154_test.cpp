@@ -1,11 +1,13 @@
 // The Art. 154 tariff: brackets by amount (limits, the top bracket, half
-// cents), the table in force by date, and the boxes of a missing or empty
-// table with the breakdown values they leave.
+// cents), the table in force by date, the boxes of a missing or empty table
+// with the breakdown values they leave, no tax on no income, and tariff
+// files that cannot be read.
 
 #include "app/tax/tariff154.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ namespace {
 using Event = vadrel::testing::ScriptedUi::Event;
 
 Date D(const char* dmy) { return *Date::ParseDmy(dmy); }
+
+// The tax, which must not fail here.
+double Tax(Program& program, double amount, Date date) {
+  double tax = -1;
+  EXPECT_TRUE(ApplyArt154Tariff(program, amount, date, &tax).ok());
+  return tax;
+}
 
 struct Row {
   double linf, lsup, cuota, porc;
@@ -97,7 +106,7 @@ TEST_F(Tariff154Test, BracketsAndBreakdown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.amount) + " " + c.date);
-    EXPECT_EQ(c.tax, ApplyArt154Tariff(program_, c.amount, D(c.date)));
+    EXPECT_EQ(c.tax, Tax(program_, c.amount, D(c.date)));
     EXPECT_EQ(c.table, Value("WM_NTABISR"));
     EXPECT_EQ(c.linf, Value("WNLIMITEINFERIOR"));
     EXPECT_NEAR(c.excess, Value("WNEXEDENTELIMITE"), 1e-6);
@@ -114,7 +123,10 @@ TEST_F(Tariff154Test, BracketsAndBreakdown) {
   xbase::Table& rows = *program_.tables.Get("Con_Tab");
   EXPECT_EQ(1u, rows.RecNo());
   int visible = 0;
-  for (rows.GoTop(); !rows.Eof(); rows.Skip()) ++visible;
+  for (Status st = rows.GoTop(); !rows.Eof(); st = rows.Skip()) {
+    ASSERT_TRUE(st.ok());
+    ++visible;
+  }
   EXPECT_EQ(11, visible);
 }
 
@@ -124,34 +136,70 @@ TEST_F(Tariff154Test, RowCountDecidesTheLastBracket) {
   Table(3, "01/01/2012", 0, {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}});
   Table(4, "01/01/2013", 2,
         {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}, {5000.01, 9999.99, 420.00, 20.00}});
-  EXPECT_EQ(60.00, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(60.00, Tax(program_, 3000.00, D("15/06/2012")));
   EXPECT_EQ(0.01, Value("WNLIMITEINFERIOR"));
-  EXPECT_EQ(820.00, ApplyArt154Tariff(program_, 9000.00, D("15/06/2013")));
+  EXPECT_EQ(820.00, Tax(program_, 9000.00, D("15/06/2013")));
   EXPECT_EQ(1000.01, Value("WNLIMITEINFERIOR"));
 }
 
 TEST_F(Tariff154Test, EqualStartDatesUseTheTableStoredLast) {
   Table(5, "01/01/2012", 1, {{0.01, 0, 0.00, 2.00}});
   Table(6, "01/01/2012", 1, {{0.01, 0, 0.00, 10.00}});
-  EXPECT_EQ(100.00, ApplyArt154Tariff(program_, 1000.01, D("15/06/2012")));
+  EXPECT_EQ(100.00, Tax(program_, 1000.01, D("15/06/2012")));
   EXPECT_EQ(6, Value("WM_NTABISR"));
 }
 
 TEST_F(Tariff154Test, MissingOrEmptyTable) {
   program_.values.SetNumber("WM_NTABISR", 77);
   program_.values.SetNumber("WNIMPUESTO", 5);
-  EXPECT_EQ(0, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(0, Tax(program_, 3000.00, D("15/06/2012")));
   EXPECT_EQ(std::vector<Event>({{"info", "No existe la tabla de isr seleccionada", ""}}), ui_.events);
   EXPECT_EQ(77, Value("WM_NTABISR"));
   EXPECT_EQ(5, Value("WNIMPUESTO"));
 
   ui_.events.clear();
   Table(8, "01/01/2012", 3, {});
-  EXPECT_EQ(0, ApplyArt154Tariff(program_, 3000.00, D("15/06/2012")));
+  EXPECT_EQ(0, Tax(program_, 3000.00, D("15/06/2012")));
   ErrorMessage damaged = ErrorMessageFor(99);
   EXPECT_EQ(std::vector<Event>({{"stop", damaged.text, damaged.title}, {"info", "4", ""}}), ui_.events);
   EXPECT_EQ(8, Value("WM_NTABISR"));  // set before the rows were looked for
   EXPECT_EQ(5, Value("WNIMPUESTO"));
+}
+
+TEST_F(Tariff154Test, NoIncomeOwesNoTax) {
+  // The first bracket starts at 0.01: 0 would pay 2 % of -0.01 and a loss
+  // a negative tax. No table is read and nothing but the tax is set.
+  Fixture();
+  for (double amount : {0.0, -0.01, -3000.0}) {
+    SCOPED_TRACE(amount);
+    program_.values.SetNumber("WM_NTABISR", 77);
+    program_.values.SetNumber("WNLIMITEINFERIOR", 5);
+    program_.values.SetNumber("WNIMPUESTO", 5);
+    std::optional<Tariff154Breakdown> b;
+    ASSERT_TRUE(ApplyTariff154(program_, amount, D("15/06/2012"), &b).ok());
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(0, b->tax);
+    EXPECT_EQ(0, b->table);
+    EXPECT_EQ(0, Value("WNIMPUESTO"));
+    EXPECT_EQ(77, Value("WM_NTABISR"));
+    EXPECT_EQ(5, Value("WNLIMITEINFERIOR"));
+    EXPECT_EQ(0, Tax(program_, amount, D("15/06/2012")));
+  }
+  EXPECT_TRUE(ui_.events.empty());
+}
+
+TEST_F(Tariff154Test, TariffIndexWithoutTheVigenciaTagIsRefused) {
+  // In number order table 7 (2010) would be taken for 2012: 57.60 for 220.00.
+  Fixture();
+  ASSERT_TRUE(vadrel::testing::KeepOnlyNumberTag(program_.tables, "Tablas"));
+  program_.values.SetNumber("WNIMPUESTO", 5);
+  double tax = -1;
+  const Status st = ApplyArt154Tariff(program_, 3000.00, D("15/06/2012"), &tax);
+  EXPECT_TRUE(st.IsNotFound()) << st.ToString();
+  EXPECT_NE(std::string::npos, st.message().find("Vigencia")) << st.message();
+  EXPECT_NE(std::string::npos, st.message().find("Tablas")) << st.message();
+  EXPECT_EQ(5, Value("WNIMPUESTO"));
+  EXPECT_TRUE(ui_.events.empty());  // the caller shows the stop box
 }
 
 }  // namespace

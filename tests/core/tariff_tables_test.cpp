@@ -18,6 +18,18 @@
 namespace vadrel::app {
 namespace {
 
+// The record numbers of a table's rows, which must be readable here.
+std::vector<uint32_t> RowsOf(TariffTables& ops, int number) {
+  std::vector<uint32_t> recnos;
+  EXPECT_TRUE(ops.RowsOf(number, &recnos).ok());
+  return recnos;
+}
+bool InUse(TariffTables& ops, int number) {
+  bool in_use = false;
+  EXPECT_TRUE(ops.NumberInUse(number, &in_use).ok());
+  return in_use;
+}
+
 struct FamilyCase {
   const char* name;
   const TableFamily& (*family)();
@@ -28,7 +40,7 @@ class TariffTablesTest : public ::testing::TestWithParam<FamilyCase> {
   void SetUp() override {
     ASSERT_TRUE(StartProgram(program_, dir_.path()));
     ops_ = std::make_unique<TariffTables>(program_, GetParam().family(), [](int n) { return n < 3; });
-    ops_->UseNumberOrder();
+    ASSERT_TRUE(ops_->UseNumberOrder());
     ui_.events.clear();
   }
   const TableFamily& family() const { return GetParam().family(); }
@@ -39,7 +51,7 @@ class TariffTablesTest : public ::testing::TestWithParam<FamilyCase> {
   void OnFile(int number, const std::string& name, int count) {
     ASSERT_TRUE(ops_->MakeRows(count, number));
     int i = 0;
-    for (uint32_t recno : ops_->RowsOf(number)) {
+    for (uint32_t recno : RowsOf(*ops_, number)) {
       ASSERT_TRUE(R().GoTo(recno).ok());
       ASSERT_TRUE(R().PutNumber("LInf", 100.0 * ++i).ok());
       ASSERT_TRUE(R().Commit().ok());
@@ -50,7 +62,7 @@ class TariffTablesTest : public ::testing::TestWithParam<FamilyCase> {
   }
   std::vector<double> Field(int number, const char* field) {
     std::vector<double> out;
-    for (uint32_t recno : ops_->RowsOf(number)) {
+    for (uint32_t recno : RowsOf(*ops_, number)) {
       EXPECT_TRUE(R().GoTo(recno).ok());
       out.push_back(R().GetNumber(field));
     }
@@ -86,20 +98,20 @@ TEST_P(TariffTablesTest, LeavingTheRowCountAgainKeepsOneSet) {
   };
   for (Step s : {Step{3, 3}, Step{3, 3}, Step{5, 5}, Step{2, 2}, Step{0, 0}}) {
     ASSERT_TRUE(ops_->MakeRows(s.count, 4));
-    EXPECT_EQ(s.rows, ops_->RowsOf(4).size()) << "count " << s.count;
+    EXPECT_EQ(s.rows, RowsOf(*ops_, 4).size()) << "count " << s.count;
   }
 }
 
 TEST_P(TariffTablesTest, CancelOfANewTableLeavesNothing) {
   ASSERT_TRUE(ops_->MakeRows(3, 9));
   ops_->CancelEdit(EditMode::kAlta, TableHeader{9, "x", Date(), 3, 0});
-  EXPECT_TRUE(ops_->RowsOf(9).empty());
+  EXPECT_TRUE(RowsOf(*ops_, 9).empty());
   EXPECT_EQ(0, Headers());
 }
 
 TEST_P(TariffTablesTest, UsedNumberIsRefusedAndTheTableOnFileStays) {
   OnFile(7, "Original", 2);
-  EXPECT_TRUE(ops_->NumberInUse(7));
+  EXPECT_TRUE(InUse(*ops_, 7));
   EXPECT_FALSE(ops_->MakeRows(4, 7));
   TableHeader again{7, "Otra", Date(), 4, 0};
   EXPECT_FALSE(ops_->Save(EditMode::kAlta, again));
@@ -147,6 +159,32 @@ TEST_P(TariffTablesTest, SaveOfANewTableSaysAltaEfectuada) {
   EXPECT_FALSE(H().IsLocked(b.recno));
 }
 
+TEST_P(TariffTablesTest, AFieldThatCannotBeWrittenSavesNothingAndSaysNoAlta) {
+  // Rengs holds three digits: 1000 is refused after Numero and Nombre were set.
+  ASSERT_TRUE(ops_->MakeRows(2, 12));
+  EXPECT_FALSE(ops_->Save(EditMode::kAlta, TableHeader{12, "Tarifa", Date::FromYmd(2012, 1, 1), 1000, 0}));
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ("stop", ui_.events[0].kind);
+  EXPECT_NE(std::string::npos, ui_.events[0].text.find("RENGS")) << ui_.events[0].text;
+  EXPECT_EQ(0, Headers());  // no blank or half-written header is left
+  EXPECT_FALSE(InUse(*ops_, 12));
+
+  ASSERT_TRUE(ops_->Save(EditMode::kAlta, TableHeader{12, "Tarifa", Date::FromYmd(2012, 1, 1), 2, 0}));
+  ASSERT_TRUE(H().GoTop().ok());
+  TableHeader b = ops_->LoadCurrent();
+  b.nombre = "Cambiada";
+  b.rengs = 1000;
+  ui_.events.clear();
+  ASSERT_TRUE(ops_->LockHeader(b.recno));
+  EXPECT_FALSE(ops_->Save(EditMode::kEdita, b));
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ("stop", ui_.events[0].kind);
+  ASSERT_TRUE(H().GoTop().ok());
+  EXPECT_EQ("Tarifa", H().GetString("Nombre"));  // the name set before the refusal is not written
+  EXPECT_EQ(2, H().GetNumber("Rengs"));
+  EXPECT_EQ(1, Headers());
+}
+
 TEST_P(TariffTablesTest, LowerLimitCarriesToThePreviousRowOnly) {
   ASSERT_TRUE(ops_->MakeRows(3, 1));
   const std::vector<double> before = Field(1, "LSup");
@@ -168,7 +206,7 @@ TEST_P(TariffTablesTest, LowerLimitCarriesToThePreviousRowOnly) {
 
 TEST_P(TariffTablesTest, CarryWaitsForAHeldRowAndCanGiveUp) {
   ASSERT_TRUE(ops_->MakeRows(2, 1));
-  const uint32_t first = ops_->RowsOf(1)[0];
+  const uint32_t first = RowsOf(*ops_, 1)[0];
   std::unique_ptr<xbase::Table> other;
   ASSERT_TRUE(xbase::Table::Open(*FileSystem::Default(), R().path(), xbase::ShareMode::kShared, &other).ok());
   ASSERT_TRUE(other->LockRecord(first).ok());
@@ -179,8 +217,13 @@ TEST_P(TariffTablesTest, CarryWaitsForAHeldRowAndCanGiveUp) {
   });
   EXPECT_FALSE(held.CarryLowerLimit(1, 1, 10));
   EXPECT_EQ(1, waits);
+  // The lower limit is stored; the box tells that the row before kept its
+  // upper limit.
+  ASSERT_EQ(1u, ui_.events.size());
+  EXPECT_EQ("stop", ui_.events[0].kind);
+  ui_.events.clear();
   TariffTables released(program_, family(), [&](int) {
-    other->UnlockAll();
+    EXPECT_TRUE(other->UnlockAll().ok());
     return true;
   });
   EXPECT_TRUE(released.CarryLowerLimit(1, 1, 10));
@@ -194,15 +237,15 @@ TEST_P(TariffTablesTest, DeleteRemovesTheRowsOnYesOnly) {
   TableHeader three = ops_->LoadCurrent();
   ui_.yes_no = {false};
   EXPECT_FALSE(ops_->Delete(three));
-  EXPECT_EQ(3u, ops_->RowsOf(3).size());
+  EXPECT_EQ(3u, RowsOf(*ops_, 3).size());
   EXPECT_EQ(2, Headers());
   ui_.yes_no = {true};
   EXPECT_TRUE(ops_->Delete(three));
   EXPECT_EQ("¿Desea borrar el registro?", ui_.events.back().text);
-  EXPECT_TRUE(ops_->RowsOf(3).empty());
-  EXPECT_EQ(2u, ops_->RowsOf(4).size());
+  EXPECT_TRUE(RowsOf(*ops_, 3).empty());
+  EXPECT_EQ(2u, RowsOf(*ops_, 4).size());
   EXPECT_EQ(1, Headers());
-  EXPECT_FALSE(ops_->NumberInUse(3));
+  EXPECT_FALSE(InUse(*ops_, 3));
 }
 
 TEST_P(TariffTablesTest, SearchByNumberAndByText) {
@@ -231,7 +274,8 @@ TEST_P(TariffTablesTest, ReportListsTheTablesUnderTheNotary) {
   ASSERT_TRUE(params.Commit().ok());
   OnFile(2, "Dos", 1);
   OnFile(1, "Uno", 1);
-  Sheet sheet = ops_->Report();
+  Sheet sheet;
+  ASSERT_TRUE(ops_->Report(&sheet));
   EXPECT_EQ("Juan Perez", sheet.page_header);
   ASSERT_EQ(5u, sheet.lines.size());
   EXPECT_EQ(family().report_title, Trim(sheet.lines[0]));
@@ -245,18 +289,23 @@ TEST(TariffTablesNames, NamedOperationsActOnTheirOwnFamily) {
   vadrel::testing::ScriptedUi ui;
   Program program{*FileSystem::Default(), ui};
   ASSERT_TRUE(StartProgram(program, dir.path()));
+  TariffTables tariff(program, TariffFamily());
+  TariffTables adjustment(program, AdjustmentFamily());
   ASSERT_TRUE(MakeTariffRows(program, 2, 1));
   ASSERT_TRUE(MakeAdjustmentRows(program, 3, 1));
-  EXPECT_EQ(2u, TariffTables(program, TariffFamily()).RowsOf(1).size());
-  EXPECT_EQ(3u, TariffTables(program, AdjustmentFamily()).RowsOf(1).size());
+  EXPECT_EQ(2u, RowsOf(tariff, 1).size());
+  EXPECT_EQ(3u, RowsOf(adjustment, 1).size());
   ASSERT_TRUE(SaveAdjustmentTable(program, EditMode::kAlta, TableHeader{1, "Ajuste", Date(), 3, 0}));
   EXPECT_TRUE(SeekAdjustmentTable(program, "1"));
   EXPECT_FALSE(SeekTariffTable(program, "1"));
   CancelTariffTableEdit(program, EditMode::kAlta, TableHeader{1, "", Date(), 2, 0});
-  EXPECT_TRUE(TariffTables(program, TariffFamily()).RowsOf(1).empty());
-  EXPECT_EQ(3u, TariffTables(program, AdjustmentFamily()).RowsOf(1).size());
-  EXPECT_EQ("Listado de tablas de ajuste", Trim(AdjustmentTableListSheet(program).lines[0]));
-  EXPECT_EQ("Listado de tablas de ISR", Trim(TariffTableListSheet(program).lines[0]));
+  EXPECT_TRUE(RowsOf(tariff, 1).empty());
+  EXPECT_EQ(3u, RowsOf(adjustment, 1).size());
+  Sheet sheet;
+  ASSERT_TRUE(AdjustmentTableListSheet(program, &sheet));
+  EXPECT_EQ("Listado de tablas de ajuste", Trim(sheet.lines[0]));
+  ASSERT_TRUE(TariffTableListSheet(program, &sheet));
+  EXPECT_EQ("Listado de tablas de ISR", Trim(sheet.lines[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(TariffTables, TariffTablesTest,

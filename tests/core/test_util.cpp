@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "core/xbase/table.h"
 
 namespace vadrel::testing {
 
@@ -57,6 +60,26 @@ std::string ShellQuote(const std::string& s) {
       q += c;
   }
   return q + "'";
+}
+
+::testing::AssertionResult KeepOnlyTag(xbase::WorkAreas& tables, const std::string& alias, const std::string& tag,
+                                       const std::string& key) {
+  const xbase::Table* open = tables.Get(alias);
+  if (open == nullptr) return ::testing::AssertionFailure() << alias << " is not open";
+  const std::string path = open->path();
+  FileSystem& fs = tables.fs();
+  std::string cdx;
+  Status st = tables.Close(alias);
+  if (st.ok()) st = ResolvePathNoCase(fs, ReplaceExtension(path, ".cdx"), &cdx);
+  if (st.ok() && !cdx.empty()) st = fs.Remove(cdx);
+  std::unique_ptr<xbase::Table> table;
+  if (st.ok()) st = xbase::Table::Open(fs, path, xbase::ShareMode::kExclusive, &table);
+  if (st.ok()) st = table->AddTag(tag, key);
+  if (st.ok()) st = table->Close();
+  if (st.ok()) st = tables.Use(path, alias, xbase::ShareMode::kShared);
+  if (st.ok()) st = tables.Get(alias)->AttachIndex();
+  if (!st.ok()) return ::testing::AssertionFailure() << st.ToString();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vadrel::testing

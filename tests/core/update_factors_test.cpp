@@ -23,6 +23,23 @@ using Event = vadrel::testing::ScriptedUi::Event;
 
 Date D(const char* dmy) { return *Date::ParseDmy(dmy); }
 
+// The figures of the lookups, which must not fail here.
+double InpcFactorOf(Program& program, Date acquisition, Date sale, double& acquisition_index, double& sale_index) {
+  double factor = -1;
+  EXPECT_TRUE(InpcUpdateFactor(program, acquisition, sale, acquisition_index, sale_index, &factor).ok());
+  return factor;
+}
+double AdjustmentFactor(Program& program, double years, Date date, bool* found = nullptr) {
+  double factor = -1;
+  EXPECT_TRUE(AdjustmentFactor(program, years, date, &factor, found).ok());
+  return factor;
+}
+int InForce(Program& program, const std::string& alias, Date date) {
+  int number = -1;
+  EXPECT_TRUE(TableInForce(program, alias, date, &number).ok());
+  return number;
+}
+
 class UpdateFactorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -127,7 +144,7 @@ TEST_F(UpdateFactorsTest, InpcFactorByMonthAndFallback) {
   };
   for (const Case& c : cases) {
     double acquisition = -1, sale = -1;
-    EXPECT_EQ(c.factor, InpcUpdateFactor(program_, D(c.acquisition), D(c.sale), acquisition, sale))
+    EXPECT_EQ(c.factor, InpcFactorOf(program_, D(c.acquisition), D(c.sale), acquisition, sale))
         << c.acquisition << " " << c.sale;
     EXPECT_EQ(c.acquisition_index, acquisition) << c.acquisition << " " << c.sale;
     EXPECT_EQ(c.sale_index, sale) << c.acquisition << " " << c.sale;
@@ -156,7 +173,7 @@ TEST_F(UpdateFactorsTest, InpcFactorMissingYearsAndEmptyDates) {
   for (const Case& c : cases) {
     ui_.events.clear();
     double acquisition = -1, sale = -1;
-    EXPECT_EQ(1, InpcUpdateFactor(program_, D(c.acquisition), D(c.sale), acquisition, sale)) << c.acquisition << " " << c.sale;
+    EXPECT_EQ(1, InpcFactorOf(program_, D(c.acquisition), D(c.sale), acquisition, sale)) << c.acquisition << " " << c.sale;
     EXPECT_EQ(-1, acquisition);  // receivers untouched
     EXPECT_EQ(-1, sale);
     EXPECT_EQ(c.events, ui_.events) << c.acquisition << " " << c.sale;
@@ -165,13 +182,16 @@ TEST_F(UpdateFactorsTest, InpcFactorMissingYearsAndEmptyDates) {
 
 TEST_F(UpdateFactorsTest, InpcFactorIntoNamedValues) {
   IndexFixture();
-  EXPECT_EQ(1.2789, InpcUpdateFactor(program_, D("15/03/2005"), D("10/06/2011"), "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR"));
+  double factor = 0;
+  ASSERT_TRUE(
+      InpcUpdateFactor(program_, D("15/03/2005"), D("10/06/2011"), "WM_NINPCCOMPRATERR", "WM_NINPCVENTATERR", &factor).ok());
+  EXPECT_EQ(1.2789, factor);
   EXPECT_EQ(78.2260901, program_.values.GetNumber("WM_NINPCCOMPRATERR"));
   EXPECT_EQ(100.046, program_.values.GetNumber("WM_NINPCVENTATERR"));
 }
 
 TEST_F(UpdateFactorsTest, TableInForceByDate) {
-  EXPECT_EQ(0, TableInForce(program_, "Tablas", D("01/01/2010")));
+  EXPECT_EQ(0, InForce(program_, "Tablas", D("01/01/2010")));
   Header("Tablas", 2, "01/01/2010");
   Header("Tablas", 1, "01/01/2002");
   Header("Tablas", 3, "01/01/2010");  // same date as 2, stored later
@@ -187,13 +207,13 @@ TEST_F(UpdateFactorsTest, TableInForceByDate) {
       {"01/01/2010", 3},  // equal dates: the one stored last
       {"01/01/2020", 3}, {"", 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.numero, TableInForce(program_, "Tablas", D(c.date))) << c.date;
+  for (const Case& c : cases) EXPECT_EQ(c.numero, InForce(program_, "Tablas", D(c.date))) << c.date;
 }
 
 TEST_F(UpdateFactorsTest, SingleTableIsAlwaysInForce) {
   Header("TCongres", 9, "01/01/2010");
   for (const char* date : {"15/06/1999", "01/01/2010", "01/01/2030"})
-    EXPECT_EQ(9, TableInForce(program_, "TCongres", D(date))) << date;
+    EXPECT_EQ(9, InForce(program_, "TCongres", D(date))) << date;
 }
 
 TEST_F(UpdateFactorsTest, AdjustmentFactorByYearsAndDate) {
@@ -227,9 +247,31 @@ TEST_F(UpdateFactorsTest, AdjustmentFactorByYearsAndDate) {
   xbase::Table& rows = *program_.tables.Get("Con_TCon");
   EXPECT_EQ(2u, rows.RecNo());
   int visible = 0;
-  for (rows.GoTop(); !rows.Eof(); rows.Skip()) ++visible;
+  for (Status st = rows.GoTop(); !rows.Eof(); st = rows.Skip()) {
+    ASSERT_TRUE(st.ok());
+    ++visible;
+  }
   EXPECT_EQ(6, visible);
   EXPECT_EQ(1, program_.tables.Get("TCongres")->GetNumber("Numero"));  // the last table used
+}
+
+TEST_F(UpdateFactorsTest, HeadersThatCannotBePutInVigenciaOrderAreAFailure) {
+  // Walked in number order, 2 (2010) would be taken for 2009 instead of 1.
+  Header("TCongres", 1, "01/01/2002", 1);
+  Header("TCongres", 2, "01/01/2010", 1);
+  AdjustmentRow(1, 1, 99, 1.1);
+  AdjustmentRow(2, 1, 99, 1.3);
+  ASSERT_TRUE(vadrel::testing::KeepOnlyNumberTag(program_.tables, "TCongres"));
+  program_.values.SetNumber("WM_NTABAJUSTE", 77);
+  int number = -1;
+  Status st = TableInForce(program_, "TCongres", D("31/12/2009"), &number);
+  EXPECT_TRUE(st.IsNotFound()) << st.ToString();
+  EXPECT_NE(std::string::npos, st.message().find("Vigencia")) << st.message();
+  double factor = -1;
+  st = AdjustmentFactor(program_, 2, D("31/12/2009"), &factor);
+  EXPECT_NE(std::string::npos, st.message().find("Vigencia")) << st.ToString();
+  EXPECT_EQ(77, program_.values.GetNumber("WM_NTABAJUSTE"));
+  EXPECT_TRUE(ui_.events.empty());  // the caller shows the stop box
 }
 
 TEST_F(UpdateFactorsTest, AdjustmentFactorWithoutTables) {

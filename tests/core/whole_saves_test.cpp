@@ -207,11 +207,13 @@ class ReferenceEditsTest : public ::testing::Test {
     Program program(*FileSystem::Default(), ui);
     ASSERT_TRUE(StartProgram(program, template_.path()));
     TariffTables ops(program, TariffFamily());
-    ops.UseNumberOrder();
+    ASSERT_TRUE(ops.UseNumberOrder());
     for (int number : {1, 2}) {
       ASSERT_TRUE(ops.MakeRows(number + 1, number));
       double limit = 0;
-      for (uint32_t recno : ops.RowsOf(number)) {
+      std::vector<uint32_t> recnos;
+      ASSERT_TRUE(ops.RowsOf(number, &recnos).ok());
+      for (uint32_t recno : recnos) {
         ASSERT_TRUE(ops.rows()->GoTo(recno).ok());
         ASSERT_TRUE(ops.rows()->PutNumber("LInf", limit += 1000).ok());
         ASSERT_TRUE(ops.rows()->Commit().ok());
@@ -302,7 +304,7 @@ TEST_F(ReferenceEditsTest, SavingANewTariffTable) {
   FaultLoop(
       [](Program& program, ScriptedUi& ui, std::string*) {
         TariffTables ops(program, TariffFamily(), [](int) { return false; });
-        ops.UseNumberOrder();
+        if (!ops.UseNumberOrder()) return false;
         const bool saved = ops.Save(EditMode::kAlta, {7, "Nueva", Date::FromYmd(2012, 1, 1), 2, 0});
         // "Alta Efectuada" only after the table is on file.
         EXPECT_EQ(saved, !ui.events.empty() && ui.events.back().text == "Alta Efectuada");
@@ -310,7 +312,7 @@ TEST_F(ReferenceEditsTest, SavingANewTariffTable) {
       },
       [](Program& program) {  // the rows, made when the count was typed
         TariffTables ops(program, TariffFamily());
-        ops.UseNumberOrder();
+        ASSERT_TRUE(ops.UseNumberOrder());
         ASSERT_TRUE(ops.MakeRows(2, 7));
       });
 }
@@ -318,7 +320,7 @@ TEST_F(ReferenceEditsTest, SavingANewTariffTable) {
 TEST_F(ReferenceEditsTest, SavingAnEditedTariffTable) {
   FaultLoop([](Program& program, ScriptedUi&, std::string*) {
     TariffTables ops(program, TariffFamily(), [](int) { return false; });
-    ops.UseNumberOrder();
+    if (!ops.UseNumberOrder()) return false;
     if (!ops.Seek("2")) return false;
     TableHeader buffer = ops.LoadCurrent();
     buffer.nombre = "Tarifa corregida";
@@ -330,7 +332,7 @@ TEST_F(ReferenceEditsTest, SavingAnEditedTariffTable) {
 TEST_F(ReferenceEditsTest, DeletingATariffTableWithItsRows) {
   FaultLoop([](Program& program, ScriptedUi& ui, std::string*) {
     TariffTables ops(program, TariffFamily(), [](int) { return false; });
-    ops.UseNumberOrder();
+    if (!ops.UseNumberOrder()) return false;
     if (!ops.Seek("2")) return false;
     ui.yes_no.push_back(true);
     return ops.Delete(ops.LoadCurrent());

@@ -58,10 +58,10 @@ class TstArt154Dialog : public QObject {
       xbase::Table* t = program_->tables.Get(alias);
       t->ClearScope();
       for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->GoTop()) {
-        t->Delete();
-        t->Commit();
+        QVERIFY(t->Delete().ok());
+        QVERIFY(t->Commit().ok());
       }
-      t->UnlockAll();
+      QVERIFY(t->UnlockAll().ok());
     }
   }
   void Table(int numero, Date vigencia, const std::vector<Row>& rows) {
@@ -91,6 +91,23 @@ class TstArt154Dialog : public QObject {
           {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}, {5000.01, 99999999.99, 420.00, 20.00}});
     Table(5, Date::FromYmd(2014, 1, 1), {{0.01, 99999999.99, 0.00, 1.00}});
   }
+  // Rebuilds Tablas' index with its number tag alone, as an older or foreign
+  // index comes; the Vigencia tag is added back at the end of the test.
+  void NumberTagOnly() {
+    FileSystem& fs = *FileSystem::Default();
+    const std::string path = program_->tables.Get("Tablas")->path();
+    QVERIFY(program_->tables.Close("Tablas").ok());
+    std::string cdx;
+    QVERIFY(ResolvePathNoCase(fs, ReplaceExtension(path, ".cdx"), &cdx).ok());
+    QVERIFY(!cdx.empty());
+    QVERIFY(fs.Remove(cdx).ok());
+    std::unique_ptr<xbase::Table> table;
+    QVERIFY(xbase::Table::Open(fs, path, xbase::ShareMode::kExclusive, &table).ok());
+    QVERIFY(table->AddTag("numero", "strZero(Numero,3)").ok());
+    QVERIFY(table->Close().ok());
+    QVERIFY(program_->tables.Use(path, "Tablas", xbase::ShareMode::kShared).ok());
+    QVERIFY(program_->tables.Get("Tablas")->AttachIndex().ok());
+  }
   std::unique_ptr<Art154Dialog> Open() {
     auto dialog = std::make_unique<Art154Dialog>(*program_);
     dialog->show();
@@ -107,7 +124,7 @@ class TstArt154Dialog : public QObject {
     program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
   }
-  void cleanupTestCase() { program_->tables.CloseAll(); }
+  void cleanupTestCase() { QVERIFY(program_->tables.CloseAll().ok()); }
   void init() { Clear(); }
 
   void screenShowsTheListAndNamesEveryControl() {
@@ -235,6 +252,41 @@ class TstArt154Dialog : public QObject {
     QTest::mouseClick(dialog->calculateButton(), Qt::LeftButton);
     QTest::qWait(100);
     QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == dialog.get());
+  }
+
+  void tariffThatCannotBeReadShowsWhyAndNoSheet() {
+    TwoTables();
+    NumberTagOnly();
+    auto dialog = Open();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->tableList()->count(), 2);  // the list needs the number order only
+    QString message;
+    WhenModal([&](QWidget* w) {
+      message = BoxText(w);
+      Press(w, QMessageBox::Ok);
+    }, dialog.get());
+    TypeAndLeave(dialog->amountField(), "3000");
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY2(message.contains("no tag named Vigencia"), qPrintable(message));
+    QCOMPARE(dialog->taxField()->text(), Money(0));  // not 57.60 of another table
+
+    // "Calcular" tries again, says why again, and previews nothing.
+    message.clear();
+    bool preview = false;
+    WhenModal([&](QWidget* w) {
+      if (qobject_cast<QPrintPreviewDialog*>(w) != nullptr) {
+        preview = true;
+        w->close();
+        return;
+      }
+      message = BoxText(w);
+      Press(w, QMessageBox::Ok);
+    }, dialog.get());
+    QTest::mouseClick(dialog->calculateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!message.isEmpty());
+    QVERIFY(!preview);
+    dialog.reset();
+    QVERIFY(program_->tables.Get("Tablas")->AddTag("Vigencia", "dToS(Vigencia)").ok());
   }
 
   void noTablesShowsTheMessage() {

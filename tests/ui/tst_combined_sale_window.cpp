@@ -123,7 +123,7 @@ class TstCombinedSaleWindow : public QObject {
     xbase::Table& t = *program_->tables.Get("AuxVen");
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip(1))
       out.push_back({t.GetNumber("DedAct"), t.GetNumber("Ganancia"), t.GetNumber("FPagoPro")});
-    t.GoTop();
+    if (!t.GoTop().ok()) out.clear();  // no figures of a table that cannot be read
     return out;
   }
 
@@ -142,7 +142,7 @@ class TstCombinedSaleWindow : public QObject {
   void cleanupTestCase() {
     UnfixToday();
     app::UnregisterCalcScreens();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void menusOpenEachCase() {

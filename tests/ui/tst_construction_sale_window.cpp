@@ -116,7 +116,7 @@ class TstConstructionSaleWindow : public QObject {
   };
   SellerResult FirstSeller() {
     xbase::Table& t = *program_->tables.Get("AuxVen");
-    t.GoTop();
+    if (!t.GoTop().ok()) return {-1, -1, -1, -1};  // no figures of a table that cannot be read
     return {t.GetNumber("ContraPre"), t.GetNumber("DedAct"), t.GetNumber("Ganancia"), t.GetNumber("FPagoPro")};
   }
 
@@ -137,7 +137,7 @@ class TstConstructionSaleWindow : public QObject {
   void cleanupTestCase() {
     UnfixToday();
     app::UnregisterCalcScreens();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void menuOpensEachCase() {

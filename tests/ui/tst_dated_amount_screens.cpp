@@ -101,13 +101,18 @@ class TstUpdateScreens : public QObject {
     const std::pair<int, double> rates[] = {{3, 1.2}, {4, 1.3}, {5, 1.4}};
     for (const auto& [month, value] : rates) QVERIFY(t.PutNumber(store::RateField(month), value).ok());
     QVERIFY(t.Commit().ok());
+    // 1989: December 9.7877, the older index of every due date before 1990.
+    QVERIFY(t.Append().ok());
+    QVERIFY(t.PutNumber("Anio", 1989).ok());
+    QVERIFY(t.PutNumber(store::InpcField(12), 9.7877).ok());
+    QVERIFY(t.Commit().ok());
     QVERIFY(t.UnlockAll().ok());
     // The dates start at today: one the tables cover.
     FixToday(Date::FromYmd(2011, 6, 1));
   }
   void cleanupTestCase() {
     UnfixToday();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void latePaymentRecomputesOnLeaving() {
@@ -227,6 +232,28 @@ class TstUpdateScreens : public QObject {
     QCOMPARE(messages, QStringList({"NO EXISTE LA TABLA DE INPC", "NO EXISTE LA TABLA DE INPC"}));
     QCOMPARE(screen->updatedField()->text(), Money(0));
     QCOMPARE(screen->surchargesField()->text(), Money(0));
+  }
+
+  void dueBefore1990GoesOnAfterTheBox() {
+    // 1985 has no surcharge rates: the box, then the updated amount from
+    // December 1989 (100 / 9.7877 cut to 10.2169, times 5,000.00), as the
+    // driver's pago-ext prints it.
+    auto screen = Open<LatePaymentDialog>();
+    QVERIFY(screen);
+    TypeAndLeave(screen->amountField(), "5000.00");
+    TypeAndLeave(screen->laterDateField(), "15/03/2011");
+    QStringList messages;
+    WhenModal([&](QWidget* w) {
+      messages << BoxText(w);
+      Press(w, QMessageBox::Ok);
+    }, screen.get());
+    TypeAndLeave(screen->earlierDateField(), "10/07/1985");
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages, QStringList({"NO EXISTE LA TABLA DE INPC"}));
+    QCOMPARE(screen->updatedField()->text(), Money(51084.50));
+    QCOMPARE(screen->updateField()->text(), Money(46084.50));
+    QCOMPARE(screen->surchargesField()->text(), Money(0));
+    QCOMPARE(screen->netField()->text(), Money(51084.50));
   }
 
   void referredAppraisalRecomputesOnLeaving() {

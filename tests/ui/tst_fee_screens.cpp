@@ -153,7 +153,7 @@ class TstFeeScreens : public QObject {
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
     QCOMPARE(program_->values.GetNumber("W_NSALMINZONA"), 56.70);
   }
-  void cleanupTestCase() { program_->tables.CloseAll(); }
+  void cleanupTestCase() { QVERIFY(program_->tables.CloseAll().ok()); }
 
   void ribbonButtonsOpenTheChooserAndTheScreens() {
     CommandMap commands;

@@ -111,7 +111,7 @@ class TestIndexEditor : public QObject {
 
   void cleanup() {
     UnfixToday();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
     program_.reset();
   }
 

@@ -146,7 +146,7 @@ class TstLandSaleWindow : public QObject {
     xbase::Table& t = *program_->tables.Get("AuxAdq");
     for (Status st = t.GoTop(); st.ok() && !t.Eof(); st = t.Skip(1))
       out << QString::fromStdString(t.GetString("Nombre"));
-    t.GoTop();
+    if (!t.GoTop().ok()) out.clear();  // no names of a table that cannot be read
     return out;
   }
   std::vector<SellerResult> Sellers() {
@@ -156,7 +156,7 @@ class TstLandSaleWindow : public QObject {
       out.push_back({QString::fromStdString(t.GetString("Nombre")).trimmed(), t.GetNumber("AProp"),
                      t.GetNumber("DedAct"), t.GetNumber("Ganancia"), t.GetNumber("FPagoPro"),
                      t.GetNumber("EntFed")});
-    t.GoTop();
+    if (!t.GoTop().ok()) out.clear();  // no figures of a table that cannot be read
     return out;
   }
 
@@ -177,7 +177,7 @@ class TstLandSaleWindow : public QObject {
   void cleanupTestCase() {
     UnfixToday();
     app::UnregisterCalcScreens();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void menuOpensTheCaseAndClosesWithIt() {
@@ -475,7 +475,9 @@ class TstLandSaleWindow : public QObject {
       TypeAndLeave(address->field(7), "20100");
 
       QVERIFY(Calculate(window).preview);
-      sheet_lines = app::LandSheet(*program_, true).lines;
+      Sheet sheet;
+      QVERIFY(app::LandSheet(*program_, true, &sheet).ok());
+      sheet_lines = sheet.lines;
       AnswerFileDialog("calc1", [&] {
         AnswerBox(&stored, QMessageBox::Ok, [&] { AnswerBox(&question, QMessageBox::Yes); });
       });
@@ -488,7 +490,7 @@ class TstLandSaleWindow : public QObject {
       QVERIFY2(QFile::exists(QDir(calculos).filePath(name)), name);
 
     // Other parties in the tables before opening: the file brings its own.
-    app::ResetSellers(*program_, 1, false);
+    QVERIFY(app::ResetSellers(*program_, 1, false).ok());
     bool opened = RunWindow(
         [&] {
           AnswerFileDialog("CALC1.MEC");
@@ -541,7 +543,9 @@ class TstLandSaleWindow : public QObject {
           QVERIFY(!program_->values.GetLogical("WLYACALCULADO"));
           // calculated again, the same sheet
           QVERIFY(Calculate(window).preview);
-          QCOMPARE(app::LandSheet(*program_, true).lines, sheet_lines);
+          Sheet again;
+          QVERIFY(app::LandSheet(*program_, true, &again).ok());
+          QCOMPARE(again.lines, sheet_lines);
         });
     QVERIFY(opened);
   }
@@ -625,8 +629,8 @@ class TstLandSaleWindow : public QObject {
     }));
     QVERIFY(stored.text.endsWith(QStringLiteral("SESENTA.MEC")));
 
-    app::ResetSellers(*program_, 1, false);  // other parties on the tables
-    app::ResetBuyers(*program_, 1);
+    QVERIFY(app::ResetSellers(*program_, 1, false).ok());  // other parties on the tables
+    QVERIFY(app::ResetBuyers(*program_, 1).ok());
     std::vector<SellerResult> sellers;
     QStringList buyers_kept;
     std::string deed;

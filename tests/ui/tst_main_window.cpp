@@ -44,7 +44,7 @@ class TestMainWindow : public QObject {
     QVERIFY(params.PutNumber("Numero", 12).ok());
     QVERIFY(params.PutString("Nombre", "  Juan Pérez  ").ok());
     QVERIFY(params.Commit().ok());
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
     LatestData latest{QString::fromStdString(app::FindLatestInpc(*program_)),
                       QString::fromStdString(app::FindLatestSurchargeRate(*program_)),
@@ -63,7 +63,7 @@ class TestMainWindow : public QObject {
 
   void cleanupTestCase() {
     window_.reset();
-    if (program_) program_->tables.CloseAll();
+    if (program_) QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void titleMessageBarAndCaptions() {

@@ -74,7 +74,7 @@ class TestMinimumWageEditor : public QObject {
   }
 
   void cleanup() {
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
     program_.reset();
   }
 

@@ -73,12 +73,12 @@ class GridFixture {
     ok_ = Table::Open(fs, path_, ShareMode::kShared, &t).ok();
     if (!ok_) return;
     for (int y : years) {
-      t->Append();
-      t->PutNumber("Anio", y);
-      t->PutNumber("Enero", y == 2011 ? 103.551 : y - 1910.1234567);
-      t->PutNumber("Febrero", y == 2011 ? 104.0 : 0);
+      ok_ = ok_ && t->Append().ok() && t->PutNumber("Anio", y).ok() &&
+            t->PutNumber("Enero", y == 2011 ? 103.551 : y - 1910.1234567).ok() &&
+            t->PutNumber("Febrero", y == 2011 ? 104.0 : 0).ok();
     }
-    t->Commit();
+    ok_ = ok_ && t->Commit().ok();
+    if (!ok_) return;
     ok_ = t->AddTag("Anio", "strZero(Anio,4)").ok() && t->Close().ok();
     if (!ok_) return;
     ok_ = Table::Open(fs, path_, ShareMode::kShared, &table_).ok() && table_->AttachIndex().ok();
@@ -93,7 +93,7 @@ class GridFixture {
   double OnDisk(int year, const char* field) {
     std::unique_ptr<Table> t;
     if (!Table::Open(*FileSystem::Default(), path_, ShareMode::kShared, &t).ok()) return -1;
-    for (t->GoTop(); !t->Eof(); t->Skip(1))
+    for (vadrel::Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->Skip(1))
       if (t->GetNumber("Anio") == year) return t->GetNumber(field);
     return -1;
   }
@@ -359,9 +359,9 @@ void TableGridTest::onStoreCallbackMayChangeOtherRows() {
   w.grid->SetOnStore([table, grid](int row, int /*column*/) {
     if (row == 0) return;
     const double stored = table->GetNumber("Enero");
-    table->GoTo(grid->gridModel()->RecNoAt(row - 1));
-    table->PutNumber("Febrero", stored - 0.01);
-    table->Commit();
+    QVERIFY(table->GoTo(grid->gridModel()->RecNoAt(row - 1)).ok());
+    QVERIFY(table->PutNumber("Febrero", stored - 0.01).ok());
+    QVERIFY(table->Commit().ok());
   });
   QVERIFY(w.Open());
   w.grid->setCurrentIndex(w.Index(2, 1));
@@ -424,8 +424,8 @@ void TableGridTest::frozenEditableColumnIsEditedInPlace() {
               .ok());
   std::unique_ptr<Table> t;
   QVERIFY(Table::Open(fs, path, ShareMode::kShared, &t).ok());
-  for (int i = 0; i < 3; ++i) t->Append();
-  t->Commit();
+  for (int i = 0; i < 3; ++i) QVERIFY(t->Append().ok());
+  QVERIFY(t->Commit().ok());
 
   GridWindow w;
   const auto right = Qt::AlignRight | Qt::AlignVCenter, left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -453,7 +453,7 @@ void TableGridTest::frozenEditableColumnIsEditedInPlace() {
   QTest::keyClick(editor, Qt::Key_Return);
   QVERIFY(w.grid->hasFocus());
   QCOMPARE(w.grid->currentIndex(), w.Index(1, 1));  // share: one row down
-  t->GoTo(1);
+  QVERIFY(t->GoTo(1).ok());
   QCOMPARE(t->GetNumber("AProp"), 33.3333);
   QCOMPARE(w.grid->model()->data(w.Index(0, 1)).toString(), QStringLiteral(" 33.3333%"));
 
@@ -462,7 +462,7 @@ void TableGridTest::frozenEditableColumnIsEditedInPlace() {
   QVERIFY(w.Editor() != nullptr);
   QTest::keyClick(w.Editor(), Qt::Key_Return);
   QCOMPARE(w.grid->currentIndex(), w.Index(1, 3));  // text: one column right
-  t->GoTo(2);
+  QVERIFY(t->GoTo(2).ok());
   QCOMPARE(t->GetString("Nombre"), std::string("Ana Lopez"));
 
   // Text longer than the field is cut at its width while typing.
@@ -470,7 +470,7 @@ void TableGridTest::frozenEditableColumnIsEditedInPlace() {
   Type(QStringLiteral("ABCD123456XYZ999"));
   QCOMPARE(w.Editor()->text(), QStringLiteral("ABCD123456XYZ"));
   QTest::keyClick(w.Editor(), Qt::Key_Return);
-  t->GoTo(3);
+  QVERIFY(t->GoTo(3).ok());
   QCOMPARE(t->GetString("RFC"), std::string("ABCD123456XYZ"));
 }
 

@@ -64,15 +64,22 @@ class TestTariffScreens : public QObject {
   std::unique_ptr<app::Program> program_;
 
   app::TariffTables Ops(int which) { return app::TariffTables(*program_, FamilyOf(which)); }
+  // The record numbers of a table's rows, which must be readable here.
+  static std::vector<uint32_t> RowsOf(app::TariffTables& ops, int number) {
+    std::vector<uint32_t> recnos;
+    const Status st = ops.RowsOf(number, &recnos);
+    if (!st.ok()) qWarning("%s", st.ToString().c_str());
+    return recnos;
+  }
 
   // Puts a table on file through the operations: rows whose lower limit is
   // 100 times their position.
   void OnFile(int which, int number, const std::string& name, int rows) {
     app::TariffTables ops = Ops(which);
-    ops.UseNumberOrder();
+    QVERIFY(ops.UseNumberOrder());
     QVERIFY(ops.MakeRows(rows, number));
     int i = 0;
-    for (uint32_t recno : ops.RowsOf(number)) {
+    for (uint32_t recno : RowsOf(ops, number)) {
       QVERIFY(ops.rows()->GoTo(recno).ok());
       QVERIFY(ops.rows()->PutNumber("LInf", 100.0 * ++i).ok());
       QVERIFY(ops.rows()->Commit().ok());
@@ -83,8 +90,8 @@ class TestTariffScreens : public QObject {
   std::vector<double> Field(int which, int number, const char* field) {
     app::TariffTables ops = Ops(which);
     std::vector<double> out;
-    for (uint32_t recno : ops.RowsOf(number)) {
-      ops.rows()->GoTo(recno);
+    for (uint32_t recno : RowsOf(ops, number)) {
+      if (!ops.rows()->GoTo(recno).ok()) return {};
       out.push_back(ops.rows()->GetNumber(field));
     }
     return out;
@@ -102,10 +109,10 @@ class TestTariffScreens : public QObject {
         xbase::Table* t = program_->tables.Get(alias);
         t->ClearScope();
         for (Status st = t->GoTop(); st.ok() && !t->Eof(); st = t->GoTop()) {
-          t->Delete();
-          t->Commit();
+          QVERIFY(t->Delete().ok());
+          QVERIFY(t->Commit().ok());
         }
-        t->UnlockAll();
+        QVERIFY(t->UnlockAll().ok());
       }
     }
   }
@@ -133,7 +140,7 @@ class TestTariffScreens : public QObject {
     program_ = std::make_unique<app::Program>(*FileSystem::Default(), *ui_);
     QVERIFY(app::StartProgram(*program_, dir_.path().toStdString()));
   }
-  void cleanupTestCase() { program_->tables.CloseAll(); }
+  void cleanupTestCase() { QVERIFY(program_->tables.CloseAll().ok()); }
   void init() { Clear(); }
 
   void families_data() {
@@ -235,7 +242,7 @@ class TestTariffScreens : public QObject {
 
   void tariffLowerLimitCarries() {
     OnFile(0, 1, "Tarifa", 3);
-    Ops(0).headers()->GoTop();
+    QVERIFY(Ops(0).headers()->GoTop().ok());
     auto editor = Editor(0, app::EditMode::kEdita);
     QVERIFY(editor != nullptr);
     QVERIFY(!editor->numberField()->isEnabled());
@@ -261,7 +268,7 @@ class TestTariffScreens : public QObject {
   void everyCellShowsItsFigureWhole() {
     QFETCH(int, which);
     OnFile(which, 1, "Tabla", 3);
-    Ops(which).headers()->GoTop();
+    QVERIFY(Ops(which).headers()->GoTop().ok());
     auto editor = Editor(which, app::EditMode::kEdita);
     QVERIFY(editor != nullptr);
     TableGrid* grid = editor->grid();
@@ -322,7 +329,7 @@ class TestTariffScreens : public QObject {
     QFETCH(bool, yes);
     OnFile(which, 3, "Tres", 3);
     OnFile(which, 4, "Cuatro", 2);
-    Ops(which).headers()->GoTop();
+    QVERIFY(Ops(which).headers()->GoTop().ok());
     auto editor = Editor(which, app::EditMode::kEdita);
     QVERIFY(editor != nullptr);
     QString asked;

@@ -177,6 +177,7 @@ void AcquisitionWindow::BuildAcquirersPage() {
   acquirers_grid_->setAccessibleName("Adquirientes");
   ShowPartyGrid(acquirers_grid_, program_.tables.Get(aliases::AuxAdqA), AcquirerColumns());
   OfferExcelExport(acquirers_grid_, program_, "Adquirientes");
+  acquirers_grid_->SetUi(&program_.ui);
   layout->addWidget(acquirers_grid_);
   auto* buttons = new QHBoxLayout;
   acquirers_previous_ = Button("Anterior", "ANTERIOR.BMP", "Anterior paso");
@@ -202,6 +203,7 @@ void AcquisitionWindow::BuildSellersPage() {
   sellers_grid_->setAccessibleName("Vendedores");
   ShowPartyGrid(sellers_grid_, program_.tables.Get(aliases::AuxVenA), SellerColumns());
   OfferExcelExport(sellers_grid_, program_, "Vendedores");
+  sellers_grid_->SetUi(&program_.ui);
   layout->addWidget(sellers_grid_);
   auto* buttons = new QHBoxLayout;
   sellers_previous_ = Button("Anterior", "ANTERIOR.BMP", "Anterior paso");

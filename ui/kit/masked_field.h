@@ -99,7 +99,7 @@ class MaskedField : public QLineEdit {
   // Confirms what is typed now, as leaving the field would (see above);
   // true when accepted. Without an edit in course it re-checks the value
   // the field holds.
-  bool Confirm();
+  [[nodiscard]] bool Confirm();
 
   bool isEditing() const { return editing_; }
 
@@ -141,7 +141,7 @@ class MaskedField : public QLineEdit {
   void EndEdit();
   // Reads the typed value, validates and keeps it; false when refused
   // (the edit text then shows the previous value again).
-  bool Accept();
+  [[nodiscard]] bool Accept();
   void WriteBound();
   QString DisplayText() const;
   QString EditText() const;

@@ -365,7 +365,7 @@ void TableGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
   QTableView::currentChanged(current, previous);
   if (model_ != nullptr && current.isValid() && current.row() != previous.row()) {
     const uint32_t recno = model_->RecNoAt(current.row());
-    if (recno != 0) model_->table()->GoTo(recno);
+    if (recno != 0) ShowFailure(model_->table()->GoTo(recno));
   }
 }
 
@@ -413,6 +413,7 @@ void TableGrid::EnterEnded(const QModelIndex& index, bool ok) {
   const int column = index.column();
   if (!ok) {
     QApplication::beep();
+    ShowFailure(model_->lastError());
     emit storeRefused(row, column);
     SetCursor(row, column);
     return;
@@ -422,6 +423,7 @@ void TableGrid::EnterEnded(const QModelIndex& index, bool ok) {
   if (on_store_) {
     on_store_(row, column);
     model_->ReloadRows();
+    ShowFailure(model_->lastError());
     const int now = model_->RowOfRecNo(recno);
     if (now >= 0) row = now;
   }
@@ -439,7 +441,12 @@ void TableGrid::EnterEnded(const QModelIndex& index, bool ok) {
       break;
   }
   if (model_->RecNoAt(currentIndex().row()) != 0)
-    model_->table()->GoTo(model_->RecNoAt(currentIndex().row()));
+    ShowFailure(model_->table()->GoTo(model_->RecNoAt(currentIndex().row())));
+}
+
+void TableGrid::ShowFailure(const Status& st) {
+  if (ui_ == nullptr || st.ok() || st.IsInvalidArgument() || st.IsBusy()) return;
+  ui_->Stop(st.message());
 }
 
 void TableGrid::TabEnded(const QModelIndex& index, bool forward) {
@@ -455,6 +462,7 @@ void TableGrid::Refresh() {
   const int old_row = current.isValid() ? current.row() : 0;
   const int column = current.isValid() ? current.column() : 0;
   model_->Refresh();
+  ShowFailure(model_->lastError());
   for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHeight(r, rowHeight(r));
   const int row = model_->RowOfRecNo(recno);
   SetCursor(row >= 0 ? row : old_row, column);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/base/ui.h"
 #include "ui/kit/table_grid_model.h"
 
 class QStyledItemDelegate;
@@ -67,6 +68,12 @@ class TableGrid : public QTableView {
     on_store_ = std::move(on_store);
   }
 
+  // Where a file that cannot be read or written while the grid walks or
+  // stores is told (a stop box with the reason); a value the field cannot
+  // hold or a record another user holds only beeps. Without it, nothing is
+  // told.
+  void SetUi(Ui* ui) { ui_ = ui; }
+
   // Walks the table again after changes made elsewhere; the cursor stays on
   // the same record (or on the same row number when that record is gone).
   void Refresh();
@@ -111,8 +118,11 @@ class TableGrid : public QTableView {
   void EnterEnded(const QModelIndex& index, bool ok);
   void TabEnded(const QModelIndex& index, bool forward);
   void SetCursor(int row, int column);
+  // Tells the model's last failure through the Ui (see SetUi).
+  void ShowFailure(const Status& st);
 
   TableGridModel* model_ = nullptr;
+  Ui* ui_ = nullptr;
   QTableView* frozen_;
   QStyledItemDelegate* delegate_;
   QStyledItemDelegate* frozen_delegate_;

@@ -110,7 +110,8 @@ void TableGridModel::ReloadRows() {
     }
     ReadCells(&row);
   }
-  table_->GoTo(was_eof ? 0 : was_on);
+  const Status back = table_->GoTo(was_eof ? 0 : was_on);
+  if (!back.ok() && last_error_.ok()) last_error_ = back;
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 

@@ -94,7 +94,7 @@ class TableGridModel : public QAbstractTableModel {
   // (or blank) QString for date fields. False when the write was refused
   // (the value does not fit the field, the record is held by another user,
   // or the column is not an editable field); nothing is written then.
-  bool StoreCell(int row, int column, const QVariant& value);
+  [[nodiscard]] bool StoreCell(int row, int column, const QVariant& value);
 
   // --- QAbstractTableModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

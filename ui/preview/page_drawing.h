@@ -48,7 +48,7 @@ QPageLayout PositionedPageLayout();
 
 // Draws the page on a printer that is not yet painting; false when the
 // printer cannot be painted on.
-bool PaintPositioned(const PositionedPage& page, QPrinter* printer);
+[[nodiscard]] bool PaintPositioned(const PositionedPage& page, QPrinter* printer);
 
 // The modal print preview of the page, with the "Exportar a PDF" action.
 void ShowPositionedPreview(const PositionedPage& page, QWidget* parent);

@@ -45,7 +45,7 @@ SheetMetrics MeasureSheet(const QPrinter& printer);
 // Draws the sheet on the printer: each page with its centred header, its
 // lines and its footer "Página:   n" (layout in SheetPages), on the page the
 // printer has set up. Used by the preview, the printer and the PDF file.
-bool PaintSheet(const Sheet& sheet, QPrinter* printer);
+[[nodiscard]] bool PaintSheet(const Sheet& sheet, QPrinter* printer);
 
 // Writes the sheet to a PDF file on the page of SheetPageLayout().
 Status ExportSheetPdf(const Sheet& sheet, const std::string& path);

@@ -92,8 +92,10 @@ IndexEditor::IndexEditor(app::Program& program, Kind kind, QWidget* parent)
   program.tables.Select(aliases::TIndices);
   xbase::Table* table = program.tables.Get(aliases::TIndices);
   if (table == nullptr) return;
-  app::PositionIndexTable(program, layout.start);
+  // A table that cannot be positioned is told; the grid shows it from the top.
+  if (const Status st = app::PositionIndexTable(program, layout.start); !st.ok()) program.ui.Stop(st.message());
   page_->grid->SetTable(table, Columns(layout));
+  page_->grid->SetUi(&program.ui);
   page_->grid->SetFrozenColumns(1);
   page_->grid->SetRowColors(kEvenRow, kOddRow);
   page_->grid->SetMoveAfterStore(GridMove::kRight);

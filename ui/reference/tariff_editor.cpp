@@ -92,18 +92,24 @@ TariffEditor::TariffEditor(app::Program& program, const app::TableFamily& family
   form_->pageLayout->addWidget(page);
   form_->tabs->setTabText(0, "Generales");
 
-  ops_.UseNumberOrder();
+  ordered_ = ops_.UseNumberOrder();
   program_.tables.Select(family_.headers);
   const bool alta = mode_ == app::EditMode::kAlta;
   if (!alta) buffer_ = ops_.LoadCurrent();
-  ops_.ShowRowsOf(buffer_.numero);
+  if (ordered_) ordered_ = ops_.ShowRowsOf(buffer_.numero);
 
   page_->numero->SetPicture("999");
   page_->numero->SetNumber(buffer_.numero);
   page_->numero->setEnabled(alta);
   page_->numero->SetValidation([this](double value) {
     const int number = static_cast<int>(value);
-    if (number > 0 && ops_.NumberInUse(number)) {
+    if (number <= 0) return true;
+    bool in_use = false;
+    if (const Status st = ops_.NumberInUse(number, &in_use); !st.ok()) {
+      program_.ui.Stop(st.message());
+      return false;
+    }
+    if (in_use) {
       app::ShowErrorCode(program_.ui, 7);
       return false;
     }
@@ -129,13 +135,16 @@ TariffEditor::TariffEditor(app::Program& program, const app::TableFamily& family
 
   TableGrid* grid = page_->grid;
   grid->SetTable(ops_.rows(), GridColumns(family_));
+  grid->SetUi(&program_.ui);
   grid->SetRowColors(kEvenRow, kOddRow);
   grid->SetMoveAfterStore(GridMove::kDown);
   if (family_.first_position != 1) grid->setItemDelegateForColumn(0, new PositionDelegate(family_.first_position, grid));
   grid->SetOnStore([this](int row, int column) {
     const app::RowColumn& c = family_.columns[static_cast<size_t>(column)];
-    if (c.carries_lower_limit) ops_.CarryLowerLimit(buffer_.numero, row, ops_.rows()->GetNumber(c.field));
-    if (family_.repaint_after_store) page_->grid->Refresh();
+    // A carry that fails has shown why; the grid shows what the file holds.
+    const bool carried =
+        !c.carries_lower_limit || ops_.CarryLowerLimit(buffer_.numero, row, ops_.rows()->GetNumber(c.field));
+    if (family_.repaint_after_store || !carried) page_->grid->Refresh();
   });
 
   accept_ = new BitmapButton("Aceptar", program_folder, "ok.BMP", "Acepta Seleccion", this);
@@ -153,8 +162,9 @@ TariffEditor::TariffEditor(app::Program& program, const app::TableFamily& family
 }
 
 TariffEditor::~TariffEditor() {
-  if (locked_ && ops_.headers() != nullptr) ops_.headers()->UnlockRecord(buffer_.recno);
-  ops_.ShowAllRows();
+  // Finish has normally done this; a destructor has no one to tell.
+  if (locked_ && ops_.headers() != nullptr) (void)ops_.headers()->UnlockRecord(buffer_.recno);
+  if (!finished_) ops_.ShowAllRows();
 }
 
 MaskedField* TariffEditor::numberField() const { return page_->numero; }
@@ -164,15 +174,15 @@ MaskedField* TariffEditor::rowsField() const { return page_->rengs; }
 TableGrid* TariffEditor::grid() const { return page_->grid; }
 
 bool TariffEditor::Prepare() {
+  if (!ordered_) return false;
   if (mode_ == app::EditMode::kAlta) return true;
   if (buffer_.recno == 0) return false;
   locked_ = ops_.LockHeader(buffer_.recno);
-  if (locked_) {
-    ops_.ShowRowsOf(buffer_.numero);
-    page_->grid->Refresh();
-    page_->grid->GoTop();
-  }
-  return locked_;
+  if (!locked_) return false;
+  if (!ops_.ShowRowsOf(buffer_.numero)) return false;
+  page_->grid->Refresh();
+  page_->grid->GoTop();
+  return true;
 }
 
 QString TariffEditor::shownText(int row, int column) const {
@@ -189,14 +199,15 @@ void TariffEditor::NumberLeft() {
   rows_made_for_ = 0;
   buffer_.numero = number;
   if (number > 0 && buffer_.rengs > 0 && ops_.MakeRows(buffer_.rengs, number)) rows_made_for_ = number;
-  ops_.ShowRowsOf(number);
+  // Rows that cannot be shown have shown why; the grid shows what it can.
+  if (!ops_.ShowRowsOf(number)) ops_.ShowAllRows();
   page_->grid->Refresh();
 }
 
 void TariffEditor::RowsLeft() {
   buffer_.rengs = static_cast<int>(page_->rengs->number());
   if (buffer_.numero > 0 && ops_.MakeRows(buffer_.rengs, buffer_.numero)) rows_made_for_ = buffer_.numero;
-  ops_.ShowRowsOf(buffer_.numero);
+  if (!ops_.ShowRowsOf(buffer_.numero)) ops_.ShowAllRows();
   page_->grid->Refresh();
   page_->grid->GoTop();
 }
@@ -212,7 +223,9 @@ void TariffEditor::AcceptPressed() {
 }
 
 void TariffEditor::RemovePressed() {
-  ops_.Delete(buffer_);
+  // Deleted or not (the answer was no, or a box said why), the editor
+  // closes on the table list, which shows what the files hold.
+  [[maybe_unused]] const bool deleted = ops_.Delete(buffer_);
   Finish(Rejected);
 }
 
@@ -227,7 +240,9 @@ void TariffEditor::reject() {
 
 void TariffEditor::Finish(int result) {
   finished_ = true;
-  if (locked_ && ops_.headers() != nullptr) ops_.headers()->UnlockRecord(buffer_.recno);
+  if (locked_ && ops_.headers() != nullptr) {
+    if (const Status st = ops_.headers()->UnlockRecord(buffer_.recno); !st.ok()) program_.ui.Stop(st.message());
+  }
   locked_ = false;
   ops_.ShowAllRows();
   QDialog::done(result);

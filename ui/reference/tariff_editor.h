@@ -37,8 +37,9 @@ class TariffEditor : public GradientDialog {
   ~TariffEditor() override;
 
   // "EDITA": locks the header record, waiting with the window responsive;
-  // false when the user gave up (the editor must not be shown).
-  bool Prepare();
+  // false when the user gave up, or when the tables could not be put in
+  // number order (a stop box said why): the editor must not be shown.
+  [[nodiscard]] bool Prepare();
 
   const app::TableHeader& buffer() const { return buffer_; }
   MaskedField* numberField() const;
@@ -78,6 +79,7 @@ class TariffEditor : public GradientDialog {
   int rows_made_for_ = 0;  // the number a new table's rows were made under
   bool locked_ = false;
   bool finished_ = false;
+  bool ordered_ = true;  // both files in number order, this table's rows shown
   QToolButton* accept_ = nullptr;
   QToolButton* cancel_ = nullptr;
   QToolButton* remove_ = nullptr;

@@ -30,14 +30,17 @@ TariffListDialog::TariffListDialog(app::Program& program, const app::TableFamily
       folder_(program_folder) {
   form_->setupUi(this);
   setWindowTitle(QString::fromStdString(family.list_caption));
-  ops_.UseNumberOrder();
-  if (ops_.headers() != nullptr) ops_.headers()->GoTop();
+  // A failure shows its box; the grid then shows the file as it stands.
+  if (ops_.UseNumberOrder() && ops_.headers() != nullptr) {
+    if (const Status st = ops_.headers()->GoTop(); !st.ok()) program_.ui.Stop(st.message());
+  }
   program_.tables.Select(family_.headers);
 
   TableGrid* g = grid();
   GridColumn number{"#", "Numero", "999", "", 80, false, Qt::AlignLeft | Qt::AlignVCenter, GridMove::kDefault};
   GridColumn name{"Nombre", "Nombre", "", "", 200, false, Qt::AlignLeft | Qt::AlignVCenter, GridMove::kDefault};
   g->SetTable(ops_.headers(), {number, name});
+  g->SetUi(&program_.ui);
   g->SetRowColors(QColor(224, 236, 255), QColor(189, 211, 253));
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->horizontalHeader()->setSortIndicatorShown(true);
@@ -52,7 +55,8 @@ TariffListDialog::TariffListDialog(app::Program& program, const app::TableFamily
 }
 
 TariffListDialog::~TariffListDialog() {
-  if (ops_.headers() != nullptr) ops_.headers()->GoTop();
+  // A destructor has no one to tell; the next screen positions the file again.
+  if (ops_.headers() != nullptr) (void)ops_.headers()->GoTop();
 }
 
 TableGrid* TariffListDialog::grid() const { return form_->grid; }
@@ -119,7 +123,8 @@ void TariffListDialog::EditCurrent() {
 
 void TariffListDialog::Print() {
   grid()->GoTop();
-  program_.ui.ShowSheet(ops_.Report());
+  Sheet sheet;
+  if (ops_.Report(&sheet)) program_.ui.ShowSheet(sheet);
   Repaint();
   grid()->GoBottom();
 }
@@ -129,7 +134,10 @@ void TariffListDialog::ExportToExcel() {
 }
 
 void TariffListDialog::OrderByNumber() {
-  app::UseBrowseOrder(program_, 1, family_.headers);
+  if (const Status st = app::UseBrowseOrder(program_, 1, family_.headers); !st.ok()) {
+    program_.ui.Stop(st.message());
+    return;
+  }
   grid()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   Repaint();
 }

@@ -44,6 +44,7 @@ BuyersPage::BuyersPage(app::Program& program, std::string saved_name, QWidget* p
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxAdq), BuyerColumns());
   OfferExcelExport(form_->grid, program_, "Adquirientes");
+  form_->grid->SetUi(&program_.ui);
 
   SetUpPrevious(form_->previous);
   SetUpNext(form_->next);
@@ -65,14 +66,16 @@ void BuyersPage::Refresh() {
 }
 
 void BuyersPage::CountTyped() {
-  app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NADQUI)));
+  const Status st = app::ResetBuyers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NADQUI)));
+  if (!st.ok()) program_.ui.Stop(st.message());  // the grid shows what the table holds
   form_->grid->Refresh();
   form_->grid->GoTop();
 }
 
 void BuyersPage::WriteDeclarations() {
   if (!ConfirmTyping()) return;
-  app::WriteSaleDeclarationFiles(program_, program_.program_folder, saved_name_);
+  // Written or not (a box said why), the grids show the tables as they are.
+  (void)app::WriteSaleDeclarationFiles(program_, program_.program_folder, saved_name_);
   form_->grid->Refresh();
   form_->grid->GoTop();
   emit declarationsWritten();

@@ -34,13 +34,20 @@ void RunSaleCase(app::Program& program, const std::string& code, const std::stri
   if (description == nullptr) return;
   app::SaleCase sale_case(program, app::CaseSpec(*description));
   if (saved_name.empty()) {
-    sale_case.StartNew();
+    // A case whose party tables cannot be emptied would start with another
+    // case's sellers.
+    if (const Status st = sale_case.StartNew(); !st.ok()) {
+      program.ui.Stop(st.message());
+      return;
+    }
   } else if (!sale_case.StartFromSaved(saved_name)) {
     return;
   }
   auto calculate = [&program, description] {
     // The "sin" window calculates the case it holds; the "con" window its own code.
-    description->calculate(program, description->with_deductions() ? std::string(description->code)
+    // A calculation that stops has said why in its box; the pages show the
+    // values as they stand either way.
+    (void)description->calculate(program, description->with_deductions() ? std::string(description->code)
                                                                    : program.values.GetText(names::WM_CTIPOCALCULO));
   };
   CalcWindow window(sale_case, QString::fromUtf8(description->title), calculate, saved_name,

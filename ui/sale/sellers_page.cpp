@@ -62,6 +62,7 @@ SellersPage::SellersPage(app::Program& program, QWidget* parent)
 
   ShowPartyGrid(form_->grid, program_.tables.Get(aliases::AuxVen), SellerColumns());
   OfferExcelExport(form_->grid, program_, "Vendedores");
+  form_->grid->SetUi(&program_.ui);
 
   SetUpPrevious(form_->previous);
   SetUpButton(form_->calculate, "Calcular", "Calculadora.BMP");
@@ -90,15 +91,16 @@ void SellersPage::Refresh() {
 }
 
 void SellersPage::CountTyped() {
-  app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
-                   program_.values.GetLogical(names::WM_LPORCIGUALES));
+  const Status st = app::ResetSellers(program_, static_cast<int>(program_.values.GetNumber(names::WM_NVENGRABADOS)),
+                                      program_.values.GetLogical(names::WM_LPORCIGUALES));
+  if (!st.ok()) program_.ui.Stop(st.message());  // the grid shows what the table holds
   form_->grid->Refresh();
   form_->grid->GoTop();
   UpdateEnabled();
 }
 
 void SellersPage::EqualSharesChanged(bool equal) {
-  app::SetEqualShares(program_, equal);
+  if (const Status st = app::SetEqualShares(program_, equal); !st.ok()) program_.ui.Stop(st.message());
   form_->grid->Refresh();
   form_->grid->GoTop();
 }

@@ -215,7 +215,12 @@ int RunProgram(QApplication& app) {
     }
     ui.setParent(nullptr);
   }
-  program.tables.CloseAll();
+  // The last writes reach the disk on closing: a failure there is told, and
+  // the program ends with a failure status.
+  if (const Status closed = program.tables.CloseAll(); !closed.ok()) {
+    ui.Stop(closed.message());
+    status = 1;
+  }
   return status;
 }
 

@@ -61,6 +61,6 @@ void InstallSpanish(QApplication& app);
 
 // Writes a picture of the window with each ribbon tab in front into folder:
 // "main-window-1.png" ... "main-window-7.png".
-bool SaveScreenshots(MainWindow& window, const QString& folder);
+[[nodiscard]] bool SaveScreenshots(MainWindow& window, const QString& folder);
 
 }  // namespace vadrel::ui

@@ -47,6 +47,6 @@ class ReindexDialog : public QDialog, public app::ReindexDisplay {
 
 // REINDEXA: the "Reindexar" command: the dialog, then the table set opened again.
 // False when the set cannot be opened (the program must end).
-bool ShowReindexDialog(app::Program& program, QWidget* parent);
+[[nodiscard]] bool ShowReindexDialog(app::Program& program, QWidget* parent);
 
 }  // namespace vadrel::ui

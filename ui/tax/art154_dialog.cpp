@@ -36,7 +36,10 @@ Art154Dialog::Art154Dialog(app::Program& program, QWidget* parent)
       values_(program.values),
       form_(std::make_unique<::Ui::CalISR_Grales>()) {
   for (const char* name : app::kArt154Values) values_.Declare(name, store::Value::Number(0));
-  choices_ = app::Art154TableList(program);
+  if (const Status listed = app::Art154TableList(program, &choices_); !listed.ok()) {
+    program.ui.Stop(listed.message());
+    opened_ = false;
+  }
   if (!choices_.empty()) {
     chosen_index_ = 0;
     chosen_date_ = choices_.front().vigencia;
@@ -83,21 +86,34 @@ bool Art154Dialog::eventFilter(QObject* watched, QEvent* event) {
 void Art154Dialog::LeaveList() {
   const int index = form_->table->currentIndex();
   if (index >= 0) {
-    chosen_date_ = app::Art154EntryDate(program_, form_->table->currentText().toStdString(), chosen_date_);
+    Date date;
+    const Status st = app::Art154EntryDate(program_, form_->table->currentText().toStdString(), chosen_date_, &date);
+    if (!st.ok()) {
+      program_.ui.Stop(st.message());
+      program_.values.SetNumber(names::WNIMPUESTO, 0);
+      computed_ = false;
+      form_->tax->Refresh();
+      return;
+    }
+    chosen_date_ = date;
     chosen_index_ = index;
   }
   Compute();
 }
 
 void Art154Dialog::Compute() {
-  app::Art154Compute(program_, chosen_date_);
+  const Status st = app::Art154Compute(program_, chosen_date_);
+  computed_ = st.ok();
+  if (!st.ok()) program_.ui.Stop(st.message());
   form_->tax->Refresh();
 }
 
 void Art154Dialog::Calculate() {
   // A click may come before the control being used has been left.
   if (form_->amount->isEditing() && !form_->amount->Confirm()) return;
-  if (form_->table->currentIndex() != chosen_index_) LeaveList();
+  // After a failure the list is read and the tax computed again first.
+  if (!computed_ || form_->table->currentIndex() != chosen_index_) LeaveList();
+  if (!computed_) return;
   ShowArt154Sheet(program_, this);
 }
 
@@ -124,7 +140,7 @@ void ShowArt154Sheet(app::Program& program, QWidget* parent) {
 
 void ShowArt154Screen(app::Program& program, QWidget* parent) {
   Art154Dialog dialog(program, parent);
-  dialog.exec();
+  if (dialog.opened()) dialog.exec();
 }
 
 }  // namespace vadrel::ui

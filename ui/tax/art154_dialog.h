@@ -40,6 +40,9 @@ class Art154Dialog : public GradientDialog {
   BitmapButton* calculateButton() const;
   // The Vigencia of the chosen table (the empty date without tables).
   Date chosenDate() const { return chosen_date_; }
+  // False when the table list could not be read (a stop box said why): the
+  // screen is not to be shown.
+  bool opened() const { return opened_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +50,8 @@ class Art154Dialog : public GradientDialog {
  private:
   // Leaving the list: the chosen entry's table gives the date; recompute.
   void LeaveList();
-  // Computes the tax of the amount with the chosen date and shows it.
+  // Computes the tax of the amount with the chosen date and shows it; a
+  // failure shows its stop box and a tax of 0, and no sheet follows.
   void Compute();
   // "Calcular": the entry in course is confirmed, then the sheet.
   void Calculate();
@@ -57,6 +61,8 @@ class Art154Dialog : public GradientDialog {
   std::vector<app::Art154TableChoice> choices_;
   Date chosen_date_;
   int chosen_index_ = -1;  // the list entry the date was taken from
+  bool opened_ = true;
+  bool computed_ = true;   // the tax shown is that of the amount and table
   std::unique_ptr<::Ui::CalISR_Grales> form_;
 };
 

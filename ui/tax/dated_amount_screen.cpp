@@ -78,7 +78,7 @@ void UpdateScreen::Wire(const Controls& controls, const char* calculate_bitmap) 
 void UpdateScreen::Show(MaskedField* field, double value) { field->SetNumber(value); }
 
 void UpdateScreen::Leave() {
-  Recompute();
+  computed_ = Recompute();
   Repaint();
   update();
 }
@@ -88,6 +88,9 @@ void UpdateScreen::Calculate() {
   for (MaskedField* input : {amount_, static_cast<MaskedField*>(earlier_), static_cast<MaskedField*>(later_)}) {
     if (input->isEditing() && !input->Confirm()) return;
   }
+  // No sheet of a calculation that failed; it is tried once more first.
+  if (!computed_) Leave();
+  if (!computed_) return;
   PrintSheet();
 }
 

@@ -57,8 +57,9 @@ class UpdateScreen : public GradientDialog {
   // Sets a read-only amount.
   static void Show(MaskedField* field, double value);
 
-  // Runs the screen's calculation over the values.
-  virtual void Recompute() = 0;
+  // Runs the screen's calculation over the values; false when it failed (a
+  // stop box said why and the amounts are 0).
+  [[nodiscard]] virtual bool Recompute() = 0;
   // Shows the derived amounts from the values.
   virtual void Repaint() = 0;
   // Previews the screen's sheet.
@@ -75,6 +76,7 @@ class UpdateScreen : public GradientDialog {
   DateField* later_ = nullptr;
   BitmapButton* quit_ = nullptr;
   BitmapButton* calculate_ = nullptr;
+  bool computed_ = true;  // the amounts shown are those of the inputs
 };
 
 }  // namespace vadrel::ui

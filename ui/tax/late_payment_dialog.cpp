@@ -27,7 +27,7 @@ MaskedField* LatePaymentDialog::updatedField() const { return form_->updated; }
 MaskedField* LatePaymentDialog::surchargesField() const { return form_->surcharges; }
 MaskedField* LatePaymentDialog::netField() const { return form_->net; }
 
-void LatePaymentDialog::Recompute() { app::RecalculateLatePayment(program_); }
+bool LatePaymentDialog::Recompute() { return app::RecalculateLatePayment(program_); }
 
 void LatePaymentDialog::Repaint() {
   const store::ValueStore& v = program_.values;

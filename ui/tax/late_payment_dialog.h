@@ -29,7 +29,7 @@ class LatePaymentDialog : public UpdateScreen {
   MaskedField* netField() const;
 
  protected:
-  void Recompute() override;
+  bool Recompute() override;
   void Repaint() override;
   void PrintSheet() override;
 

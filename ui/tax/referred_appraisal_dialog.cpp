@@ -27,7 +27,7 @@ MaskedField* ReferredAppraisalDialog::updateField() const { return form_->update
 MaskedField* ReferredAppraisalDialog::referredField() const { return form_->updated; }
 MaskedField* ReferredAppraisalDialog::eightyField() const { return form_->eighty; }
 
-void ReferredAppraisalDialog::Recompute() { app::CalculateReferredAppraisal(program_); }
+bool ReferredAppraisalDialog::Recompute() { return app::CalculateReferredAppraisal(program_); }
 
 void ReferredAppraisalDialog::Repaint() {
   const store::ValueStore& v = program_.values;

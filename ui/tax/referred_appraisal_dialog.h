@@ -28,7 +28,7 @@ class ReferredAppraisalDialog : public UpdateScreen {
   MaskedField* eightyField() const;
 
  protected:
-  void Recompute() override;
+  bool Recompute() override;
   void Repaint() override;
   void PrintSheet() override;
 
