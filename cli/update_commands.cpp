@@ -169,7 +169,8 @@ int UpdateBundle(Context& ctx, const std::vector<std::string>& args) {
     entries.push_back(std::move(entry));
   }
   const app::LocalMonths months = app::FindLocalMonths(program);
-  program.tables.CloseAll();
+  const Status closed = program.tables.CloseAll();
+  if (!closed.ok()) return Refused(ctx, closed);
   const std::string list = MonthLine("INPC", months.inpc) + "\r\n" + MonthLine("RECA", months.rates) + "\r\n" +
                            MonthLine("T154", months.tariff) + "\r\n" + MonthLine("TAJU", months.adjustment) +
                            "\r\n" + "VERS : " + version + "\r\n";

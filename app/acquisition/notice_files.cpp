@@ -109,7 +109,7 @@ Status WriteAcquisitionNoticeFiles(Program& program, const std::string& chosen, 
 bool GenerateAcquisitionNoticeFiles(Program& program, const std::string& program_folder,
                                     const std::string& /*saved_name*/) {
   const std::string folder = JoinPath(program_folder, "declaranot");
-  program.fs.CreateDir(folder);  // the dialog starts there; a failure only changes where
+  static_cast<void>(program.fs.CreateDir(folder));  // the dialog starts there; a failure only changes where
   FileChoice choice;
   choice.purpose = FileChoice::Purpose::kSave;
   choice.filter = "Declaranot | *_AdquirientesA.TXT|";

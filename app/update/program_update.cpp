@@ -105,7 +105,13 @@ ProgramUpdate UpdateProgram(Program& program, const std::string& base_url, const
     return ProgramUpdate::kRefused;
   }
   if (!start_updater) return ProgramUpdate::kReady;
-  program.tables.CloseAll();
+  // Every change reaches the tables before the program is replaced.
+  st = program.tables.CloseAll();
+  if (!st.ok()) {
+    program.ui.Stop(st.message());
+    if (why) *why = st;
+    return ProgramUpdate::kRefused;
+  }
   const auto& start = install.start ? install.start : Spawn;
   st = start(UpdaterArguments(program, install, static_cast<long>(::getpid())));
   if (!st.ok()) {

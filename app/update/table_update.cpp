@@ -126,7 +126,7 @@ Status Reopen(Program& program) {
   CountingProgress bar;
   Status why;
   if (!OpenTablesWithProgress(program, bar, &why)) {
-    program.tables.CloseAll();
+    static_cast<void>(program.tables.CloseAll());  // what is told is why the set did not open
     return why.ok() ? Status::IOError("las tablas no pudieron abrirse") : why;
   }
   return OpenStartupRecord(program);

@@ -71,7 +71,7 @@ class CliAcquisitionTest : public ::testing::Test {
       ui.files.push_back(dir_.File("calculos/adq1"));
       EXPECT_TRUE(acquisition.Save());
     }
-    program.tables.CloseAll();
+    EXPECT_TRUE(program.tables.CloseAll().ok());
     return sheet;
   }
   TempDir dir_;

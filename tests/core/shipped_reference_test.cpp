@@ -95,6 +95,11 @@ class LoadReferenceTest : public ::testing::Test {
     ASSERT_TRUE(ReadShippedReference(&data_).ok());
   }
   xbase::Table& T(const char* alias) { return *program_.tables.Get(alias); }
+  double Tariff(double amount, Date date) {
+    double tax = -1;
+    EXPECT_TRUE(ApplyArt154Tariff(program_, amount, date, &tax).ok());
+    return tax;
+  }
 
   // The visible records of a table, field by field as stored.
   std::vector<std::string> Visible(const char* alias) {
@@ -178,10 +183,10 @@ TEST_F(LoadReferenceTest, EmptyTablesGetEverythingAndTheTariffWorks) {
   // 100,000.00 on 15/06/2012 falls in the fourth bracket (88,793.05 to
   // 103,218.00): excess 11,206.95 at 16 % = 1,793.112, rounded 1,793.11,
   // plus the quota 7,130.88: 8,923.99.
-  EXPECT_DOUBLE_EQ(8923.99, ApplyArt154Tariff(program_, 100000.00, Date::FromYmd(2012, 6, 15)));
+  EXPECT_DOUBLE_EQ(8923.99, Tariff(100000.00, Date::FromYmd(2012, 6, 15)));
   // Above the last lower limit: 500,000.00 - 392,841.97 = 107,158.03 at 30 %
   // = 32,147.409, rounded 32,147.41, plus 73,703.40: 105,850.81.
-  EXPECT_DOUBLE_EQ(105850.81, ApplyArt154Tariff(program_, 500000.00, Date::FromYmd(2012, 6, 15)));
+  EXPECT_DOUBLE_EQ(105850.81, Tariff(500000.00, Date::FromYmd(2012, 6, 15)));
 
   // A second load finds everything in place.
   ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
@@ -220,7 +225,7 @@ TEST_F(LoadReferenceTest, HandTypedFiguresStayUnlessReplaced) {
   EXPECT_EQ(5, h.GetNumber("Numero"));
   EXPECT_EQ(8, h.GetNumber("Rengs"));
   EXPECT_EQ("ISR ENAJENACION 2010-2012", h.GetString("Nombre"));
-  EXPECT_DOUBLE_EQ(8923.99, ApplyArt154Tariff(program_, 100000.00, Date::FromYmd(2012, 6, 15)));
+  EXPECT_DOUBLE_EQ(8923.99, Tariff(100000.00, Date::FromYmd(2012, 6, 15)));
 }
 
 // At start: empty tables get the question; no leaves them empty, yes loads
@@ -264,7 +269,7 @@ TEST_F(LoadReferenceTest, ALandSaleIsComputedFromTheShippedDataAlone) {
   ReferenceLoad report;
   ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
   SaleCase sale(program_, LandSaleSpec(kSoloTerrenoSin));
-  sale.StartNew();
+  ASSERT_TRUE(sale.StartNew().ok());
   store::ValueStore& v = program_.values;
   v.SetDate("WM_DFCOMPRATERR", Date::FromYmd(2000, 3, 15));
   v.SetNumber("WM_NACOSTOCOMPRATERR", 200000);

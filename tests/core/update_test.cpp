@@ -360,7 +360,7 @@ TEST_F(UpdateTest, AFailedSwapPutsTheOldTablesBack) {
   FailingRename fs(FileSystem::Default());
   ScriptedUi ui;
   Program program(fs, ui);
-  program_.tables.CloseAll();
+  EXPECT_TRUE(program_.tables.CloseAll().ok());
   ASSERT_TRUE(StartProgram(program, dir_.path()));
   const std::string before = TableBytes();
   const std::string index_before = ReadFileBytes(dir_.File("datos/Tindices.cdx"));
@@ -372,7 +372,7 @@ TEST_F(UpdateTest, AFailedSwapPutsTheOldTablesBack) {
   EXPECT_EQ(before, TableBytes());
   EXPECT_EQ(index_before, ReadFileBytes(dir_.File("datos/Tindices.cdx")));
   EXPECT_EQ((MonthYear{12, 2011}), FindLocalMonths(program).inpc);
-  program.tables.CloseAll();
+  EXPECT_TRUE(program.tables.CloseAll().ok());
 }
 
 // ------------------------------------------------------- program releases
@@ -485,7 +485,7 @@ CliRun Cli(const std::string& args) {
 
 TEST_F(UpdateTest, TheDriverBundlesChecksAndInstalls) {
   FillLocalTables();
-  program_.tables.CloseAll();
+  EXPECT_TRUE(program_.tables.CloseAll().ok());
   // The maker: tables reaching March 2012, a new version and a signed release.
   TempDir maker;
   {

@@ -120,7 +120,7 @@ class TstAcquisitionWindow : public QObject {
       out.push_back({QString::fromStdString(t.GetString("Nombre")), t.GetNumber("AProp"), t.GetNumber("ContraPre"),
                      t.GetNumber("Avaluo"), t.GetNumber("FPagoPro")});
     }
-    t.GoTop();
+    if (!t.GoTop().ok()) static_cast<void>(QTest::qFail("AuxAdqA did not go back to its first row", __FILE__, __LINE__));
     return out;
   }
 
@@ -135,7 +135,7 @@ class TstAcquisitionWindow : public QObject {
   }
   void cleanupTestCase() {
     app::UnregisterCalcScreens();
-    program_->tables.CloseAll();
+    QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void art153FromTheRibbonToTheReopenedCalculation() {

@@ -71,7 +71,7 @@ class TestUpdateWindow : public QObject {
 
   void cleanupTestCase() {
     window_.reset();
-    if (program_) program_->tables.CloseAll();
+    if (program_) QVERIFY(program_->tables.CloseAll().ok());
   }
 
   void theRibbonButtonReplacesTheTablesAndRefreshesTheCaptions() {

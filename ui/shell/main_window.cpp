@@ -192,7 +192,7 @@ int RunProgram(QApplication& app) {
   // Start-up step 7: a server that cannot be reached is passed over quickly
   // and in silence. A release handed to the updater ends the program here.
   if (app::CheckForUpdatesAtStart(program, RunningProgramInstall()) == app::CheckOutcome::kProgramEnding) {
-    program.tables.CloseAll();
+    static_cast<void>(program.tables.CloseAll());  // closed, and told, before the updater started
     return 0;
   }
   if (program.tables.Get(aliases::TIndices) == nullptr) return 1;  // the set could not be opened again: said why
