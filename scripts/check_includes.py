@@ -18,7 +18,7 @@ LAYER_RANK = {"core": 0, "app": 1, "ui": 2, "cli": 2}
 FOLDER_ORDER = {
     "core": ["base", "xbase", "store"],
     "app": ["program", "messages", "tables", "saved", "reference", "tax", "parties", "acquisition",
-            "sale", "fees", "forms", "update", "startup"],
+            "sale", "fees", "reports", "forms", "update", "startup"],
     "ui": ["forms", "kit", "preview", "interaction", "reference", "tax", "fees",
            "acquisition", "sale", "update", "shell", "."],
     "cli": ["."],
