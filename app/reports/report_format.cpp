@@ -16,6 +16,9 @@ namespace {
 constexpr double kMinFontSize = 4;
 constexpr double kMaxFontSize = 144;
 constexpr double kMaxPen = 10;
+constexpr size_t kTextWidth = 200;
+constexpr size_t kFontWidth = 32;
+constexpr size_t kPictureWidth = 30;
 
 struct RequiredField {
   const char* name;
@@ -68,10 +71,10 @@ std::string FormatSize(double v) {
 
 std::vector<xbase::FieldDef> ReportFormatFields() {
   return {
-      {"KIND", 'C', 1, 0, 0},     {"TEXT", 'C', 200, 0, 0},   {"LEFT", 'N', 7, 1, 0},
+      {"KIND", 'C', 1, 0, 0},     {"TEXT", 'C', kTextWidth, 0, 0},   {"LEFT", 'N', 7, 1, 0},
       {"TOP", 'N', 7, 1, 0},      {"WIDTH", 'N', 7, 1, 0},    {"HEIGHT", 'N', 7, 1, 0},
-      {"FONT", 'C', 32, 0, 0},    {"FONTSIZE", 'N', 5, 1, 0}, {"BOLD", 'L', 1, 0, 0},
-      {"ALIGN", 'C', 1, 0, 0},    {"PICTURE", 'C', 30, 0, 0}, {"PEN", 'N', 5, 2, 0},
+      {"FONT", 'C', kFontWidth, 0, 0},    {"FONTSIZE", 'N', 5, 1, 0}, {"BOLD", 'L', 1, 0, 0},
+      {"ALIGN", 'C', 1, 0, 0},    {"PICTURE", 'C', kPictureWidth, 0, 0}, {"PEN", 'N', 5, 2, 0},
   };
 }
 
@@ -80,6 +83,11 @@ Status ValidateReportFormat(const std::string& name, const ReportFormat& format)
         format.page_height <= kReportMaxPageSize)) {
     return Status::InvalidArgument(name + ": page size " + FormatSize(format.page_width) + " x " +
                                    FormatSize(format.page_height) + " mm outside 1 to 2000 mm");
+  }
+  Status storable = CheckStorableText(format.data_name);
+  if (!storable.ok()) return Status::InvalidArgument(name + ": data table name: " + storable.message());
+  if (Utf8ToCp1252(format.data_name).size() > kTextWidth) {
+    return Status::InvalidArgument(name + ": data table name longer than 200 characters");
   }
   for (size_t i = 0; i < format.items.size(); ++i) {
     const ReportItem& item = format.items[i];
@@ -114,8 +122,16 @@ Status ValidateReportFormat(const std::string& name, const ReportFormat& format)
         return Status::InvalidArgument(where + ": unknown alignment \"" +
                                        std::string(1, static_cast<char>(item.align)) + "\"");
       }
-      Status storable = CheckStorableText(item.text);
-      if (!storable.ok()) return Status::InvalidArgument(where + ": " + storable.message());
+      Status font_ok = CheckStorableText(item.font);
+      if (!font_ok.ok()) return Status::InvalidArgument(where + ": font: " + font_ok.message());
+      Status picture_ok = CheckStorableText(item.picture);
+      if (!picture_ok.ok()) return Status::InvalidArgument(where + ": picture: " + picture_ok.message());
+      if (Utf8ToCp1252(item.font).size() > kFontWidth) {
+        return Status::InvalidArgument(where + ": font name longer than 32 characters");
+      }
+      if (Utf8ToCp1252(item.picture).size() > kPictureWidth) {
+        return Status::InvalidArgument(where + ": picture longer than 30 characters");
+      }
     } else {
       if (item.kind == ReportItemKind::kLine && item.width == 0 && item.height == 0) {
         return Status::InvalidArgument(where + ": a line of no length");
@@ -126,6 +142,11 @@ Status ValidateReportFormat(const std::string& name, const ReportFormat& format)
       if (!(item.pen >= 0 && item.pen <= kMaxPen)) {
         return Status::InvalidArgument(where + ": line thickness " + FormatSize(item.pen) + " outside 0 to 10 mm");
       }
+    }
+    Status text_ok = CheckStorableText(item.text);
+    if (!text_ok.ok()) return Status::InvalidArgument(where + ": " + text_ok.message());
+    if (Utf8ToCp1252(item.text).size() > kTextWidth) {
+      return Status::InvalidArgument(where + ": text longer than 200 characters");
     }
     if (item.kind == ReportItemKind::kField && !IsFieldName(item.text)) {
       return Status::InvalidArgument(where + ": \"" + item.text + "\" is not a field name");
@@ -139,7 +160,11 @@ Status ReadReportFormat(FileSystem& fs, const std::string& path, ReportFormat* f
   std::unique_ptr<xbase::Table> table;
   Status opened = xbase::Table::Open(fs, path, xbase::ShareMode::kShared, &table);
   if (opened.IsNotFound()) return Status::NotFound(name + ": no such report format");
-  if (opened.IsCorruption()) return Status::Corruption(name + ": not a report format: " + opened.message());
+  // A damaged table, or a format file of another program (a table with
+  // memo fields), is not a format of ours: refused with the reason.
+  if (opened.IsCorruption() || opened.IsNotSupported()) {
+    return Status::Corruption(name + ": not a report format: " + opened.message());
+  }
   VADREL_RETURN_IF_ERROR(opened);
   for (const RequiredField& f : kRequired) {
     int i = table->FieldIndex(f.name);

@@ -10,6 +10,7 @@
 
 #include "app/reports/report_format.h"
 #include "core/xbase/table.h"
+#include "faulty_fs.h"
 #include "test_util.h"
 
 namespace vadrel::app {
@@ -209,6 +210,70 @@ TEST(ReportFormatTest, InvalidFormatNotWrittenAndOldOneKept) {
   EXPECT_EQ("15CAGS.FRX: item 2: outside the page", st.message());
   EXPECT_EQ(before, ReadFileBytes(path));
   EXPECT_FALSE(Fs().Exists(path + ".new"));
+}
+
+TEST(ReportFormatTest, WriteRefusesWhatTheFileCannotHold) {
+  struct Case {
+    std::function<void(ReportFormat&)> change;
+    const char* message;  // the start of the refusal
+  };
+  const std::vector<Case> cases = {
+      {[](ReportFormat& f) { f.items[0].text = std::string(201, 'x'); },
+       "F.FRX: item 1: text longer than 200 characters"},
+      {[](ReportFormat& f) { f.items[0].text = "renglón\nsiguiente"; }, "F.FRX: item 1: "},
+      {[](ReportFormat& f) { f.items[0].font = std::string(33, 'A'); },
+       "F.FRX: item 1: font name longer than 32 characters"},
+      {[](ReportFormat& f) { f.items[2].picture = std::string(31, '9'); },
+       "F.FRX: item 3: picture longer than 30 characters"},
+      {[](ReportFormat& f) { f.items[4].width = 0; }, "F.FRX: item 5: a line of no length"},
+      {[](ReportFormat& f) { f.items[5].height = 0; }, "F.FRX: item 6: no width or height"},
+      {[](ReportFormat& f) { f.items[4].pen = 11; }, "F.FRX: item 5: line thickness 11.0 outside 0 to 10 mm"},
+      {[](ReportFormat& f) { f.items[1].font_size = 200; }, "F.FRX: item 2: font size 200.0 outside 4 to 144 points"},
+      {[](ReportFormat& f) { f.page_width = 0; }, "F.FRX: page size 0.0 x 279.4 mm outside 1 to 2000 mm"},
+      {[](ReportFormat& f) { f.items[0].kind = static_cast<ReportItemKind>('Q'); },
+       "F.FRX: item 1: unknown kind \"Q\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    ReportFormat format = SampleFormat();
+    c.change(format);
+    Status st = WriteReportFormat(Fs(), dir.File("F.FRX"), format);
+    EXPECT_TRUE(st.IsInvalidArgument()) << st.ToString();
+    EXPECT_EQ(0u, st.message().rfind(c.message, 0)) << st.message();
+    EXPECT_FALSE(Fs().Exists(dir.File("F.FRX")));
+    EXPECT_FALSE(Fs().Exists(dir.File("F.FRX.new")));
+  }
+}
+
+// A write that fails at any of its steps leaves the old format whole, and
+// the next write goes through.
+TEST(ReportFormatTest, FailedWriteLeavesTheOldFormat) {
+  TempDir dir;
+  const std::string path = dir.File("15CAGS.FRX");
+  ASSERT_TRUE(WriteReportFormat(Fs(), path, SampleFormat()).ok());
+  const std::string before = ReadFileBytes(path);
+  ReportFormat changed = SampleFormat();
+  changed.items[0].text = "Nombre o razón social:";
+  vadrel::testing::FaultyFs faulty;
+  int n = 1;
+  for (;; ++n) {
+    ASSERT_LT(n, 200);
+    faulty.FailAt(n);
+    Status st = WriteReportFormat(faulty, path, changed);
+    if (!faulty.failed()) {
+      ASSERT_TRUE(st.ok()) << st.ToString();
+      break;
+    }
+    SCOPED_TRACE(faulty.failed_step());
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(before, ReadFileBytes(path));
+    EXPECT_FALSE(Fs().Exists(path + ".new"));
+  }
+  EXPECT_GT(n, 3);
+  ReportFormat back;
+  ASSERT_TRUE(ReadReportFormat(Fs(), path, &back).ok());
+  EXPECT_EQ("Nombre o razón social:", back.items[0].text);
 }
 
 // A data table of three sellers, the last one deleted.
