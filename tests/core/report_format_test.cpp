@@ -150,6 +150,14 @@ TEST(ReportFormatTest, DamagedFormatRefusedWithItsReason) {
        "F.FRX: not a report format"},
       {"cut short", [](const std::string& p) { WriteFileBytes(p, ReadFileBytes(p).substr(0, 600)); },
        "F.FRX: not a report format"},
+      {"another program's table, with a memo field",
+       [](const std::string& p) {
+         std::string b = ReadFileBytes(p);
+         b[0] = static_cast<char>(0xF5);
+         b[32 + 32 + 11] = 'M';  // TEXT, the second descriptor
+         WriteFileBytes(p, b);
+       },
+       "F.FRX: not a report format"},
       {"unknown kind", [](const std::string& p) { Patch(p, 3, "KIND", "X"); }, "F.FRX: item 3: unknown kind \"X\""},
       {"position not a number", [](const std::string& p) { Patch(p, 2, "LEFT", "  1x2.0"); },
        "F.FRX: item 2: field LEFT is not a number"},
