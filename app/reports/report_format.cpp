@@ -32,8 +32,10 @@ constexpr RequiredField kRequired[] = {
     {"FONT", 'C'},     {"FONTSIZE", 'N'}, {"BOLD", 'L'}, {"ALIGN", 'C'}, {"PICTURE", 'C'}, {"PEN", 'N'},
 };
 
+// An item is named by its record number in the file; one not yet written
+// by the record it will take (the page record comes first).
 std::string ItemName(const std::string& name, const ReportItem& item, size_t index) {
-  return name + ": item " + std::to_string(item.record != 0 ? item.record : static_cast<int>(index) + 1);
+  return name + ": item " + std::to_string(item.record != 0 ? item.record : static_cast<int>(index) + 2);
 }
 
 bool IsFieldName(const std::string& s) {

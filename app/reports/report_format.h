@@ -53,8 +53,10 @@ struct ReportFormat {
 std::vector<xbase::FieldDef> ReportFormatFields();
 
 // Checks a format against the file's rules (page size, kinds, sizes, items
-// inside the page, field names); InvalidArgument naming `name` (the file)
-// and the item's record number, or its place in the list when it has none.
+// inside the page, field names, texts that fit their fields);
+// InvalidArgument naming `name` (the file) and the item's record number, or
+// for an item not yet written the record it will take (its place in the
+// list plus one, after the page record).
 Status ValidateReportFormat(const std::string& name, const ReportFormat& format);
 
 // Reads a format file (name in any case). NotFound when missing; Corruption
@@ -98,7 +100,7 @@ struct ReportLayout {
 // every item, the field items holding the record's values (doc/
 // report_format.md says how each type prints). An empty data_path, or a
 // table with no records, gives one page with blank fields. The table is
-// opened shared and read only. A field the table lacks or a picture on a
+// opened shared and nothing is written to it. A field the table lacks or a picture on a
 // field that is not numeric: InvalidArgument naming the format, the item
 // and the field.
 Status LayoutReport(FileSystem& fs, const std::string& name, const ReportFormat& format,

@@ -215,7 +215,7 @@ TEST(ReportFormatTest, InvalidFormatNotWrittenAndOldOneKept) {
   bad.items[1].left = 200;  // 200 + 100 mm passes the page's 215.9
   Status st = WriteReportFormat(Fs(), path, bad);
   EXPECT_TRUE(st.IsInvalidArgument()) << st.ToString();
-  EXPECT_EQ("15CAGS.FRX: item 2: outside the page", st.message());
+  EXPECT_EQ("15CAGS.FRX: item 3: outside the page", st.message());
   EXPECT_EQ(before, ReadFileBytes(path));
   EXPECT_FALSE(Fs().Exists(path + ".new"));
 }
@@ -227,19 +227,19 @@ TEST(ReportFormatTest, WriteRefusesWhatTheFileCannotHold) {
   };
   const std::vector<Case> cases = {
       {[](ReportFormat& f) { f.items[0].text = std::string(201, 'x'); },
-       "F.FRX: item 1: text longer than 200 characters"},
-      {[](ReportFormat& f) { f.items[0].text = "renglón\nsiguiente"; }, "F.FRX: item 1: "},
+       "F.FRX: item 2: text longer than 200 characters"},
+      {[](ReportFormat& f) { f.items[0].text = "renglón\nsiguiente"; }, "F.FRX: item 2: "},
       {[](ReportFormat& f) { f.items[0].font = std::string(33, 'A'); },
-       "F.FRX: item 1: font name longer than 32 characters"},
+       "F.FRX: item 2: font name longer than 32 characters"},
       {[](ReportFormat& f) { f.items[2].picture = std::string(31, '9'); },
-       "F.FRX: item 3: picture longer than 30 characters"},
-      {[](ReportFormat& f) { f.items[4].width = 0; }, "F.FRX: item 5: a line of no length"},
-      {[](ReportFormat& f) { f.items[5].height = 0; }, "F.FRX: item 6: no width or height"},
-      {[](ReportFormat& f) { f.items[4].pen = 11; }, "F.FRX: item 5: line thickness 11.0 outside 0 to 10 mm"},
-      {[](ReportFormat& f) { f.items[1].font_size = 200; }, "F.FRX: item 2: font size 200.0 outside 4 to 144 points"},
+       "F.FRX: item 4: picture longer than 30 characters"},
+      {[](ReportFormat& f) { f.items[4].width = 0; }, "F.FRX: item 6: a line of no length"},
+      {[](ReportFormat& f) { f.items[5].height = 0; }, "F.FRX: item 7: no width or height"},
+      {[](ReportFormat& f) { f.items[4].pen = 11; }, "F.FRX: item 6: line thickness 11.0 outside 0 to 10 mm"},
+      {[](ReportFormat& f) { f.items[1].font_size = 200; }, "F.FRX: item 3: font size 200.0 outside 4 to 144 points"},
       {[](ReportFormat& f) { f.page_width = 0; }, "F.FRX: page size 0.0 x 279.4 mm outside 1 to 2000 mm"},
       {[](ReportFormat& f) { f.items[0].kind = static_cast<ReportItemKind>('Q'); },
-       "F.FRX: item 1: unknown kind \"Q\""},
+       "F.FRX: item 2: unknown kind \"Q\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -357,9 +357,9 @@ TEST(ReportFormatTest, LayoutRefusesFieldsTheDataLacks) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {[](ReportFormat& f) { f.items[1].text = "RFC"; }, "15CAGS.FRX: item 2: field RFC not in F15CAgs.dbf"},
+      {[](ReportFormat& f) { f.items[1].text = "RFC"; }, "15CAGS.FRX: item 3: field RFC not in F15CAgs.dbf"},
       {[](ReportFormat& f) { f.items[1].picture = "999"; },
-       "15CAGS.FRX: item 2: a picture on field NOMBRE, which is not a number"},
+       "15CAGS.FRX: item 3: a picture on field NOMBRE, which is not a number"},
   };
   for (const Case& c : cases) {
     ReportFormat format = SampleFormat();
