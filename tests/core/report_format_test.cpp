@@ -198,6 +198,25 @@ TEST(ReportFormatTest, DamagedFormatRefusedWithItsReason) {
   }
 }
 
+// A deleted record is a removed item; the others keep their record numbers,
+// which the messages name.
+TEST(ReportFormatTest, DeletedItemsAreSkipped) {
+  TempDir dir;
+  const std::string path = dir.File("F.FRX");
+  ASSERT_TRUE(WriteReportFormat(Fs(), path, SampleFormat()).ok());
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::Open(Fs(), path, ShareMode::kExclusive, &t).ok());
+  ASSERT_TRUE(t->GoTo(3).ok());
+  ASSERT_TRUE(t->Delete().ok());
+  ASSERT_TRUE(t->Close().ok());
+  ReportFormat read;
+  ASSERT_TRUE(ReadReportFormat(Fs(), path, &read).ok());
+  std::vector<int> records;
+  for (const ReportItem& item : read.items) records.push_back(item.record);
+  EXPECT_EQ((std::vector<int>{2, 4, 5, 6, 7}), records);
+  EXPECT_EQ("IMPORTE", read.items[1].text);
+}
+
 TEST(ReportFormatTest, MissingFormatIsNotFound) {
   TempDir dir;
   ReportFormat read;
