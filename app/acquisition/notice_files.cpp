@@ -8,6 +8,7 @@
 
 #include "app/acquisition/acquisition_case.h"
 #include "core/base/file_system.h"
+#include "app/parties/notice_fields.h"
 #include "core/base/picture.h"
 #include "core/base/round.h"
 #include "core/base/text.h"
@@ -24,12 +25,9 @@ using xbase::Table;
 const char* kAcquirersSuffix = "_AdquirientesA.TXT";
 const char* kSellersSuffix = "_EnajenantesA.TXT";
 
-// Rounded to whole pesos, half away from zero.
-long long R0(double x) { return static_cast<long long>(Round(x, 0)); }
-
-std::string Field(const std::string& text) { return text + "|"; }
-std::string Field(long long pesos) { return std::to_string(pesos) + "|"; }
-std::string Text(const Table& t, const char* field) { return Trim(t.GetString(field)); }
+using notice::Field;
+using notice::R0;
+using notice::Text;
 
 std::string PartyFields(const Table& t) {
   return Field("1") + Field(Text(t, fields::RFC)) + Field(Text(t, fields::Curp)) + Field(Text(t, fields::Nombre)) +

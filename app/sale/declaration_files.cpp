@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/parties/notice_fields.h"
 #include "core/base/picture.h"
 #include "core/base/round.h"
 #include "core/base/text.h"
@@ -22,12 +23,9 @@ using xbase::Table;
 const char* kSellersSuffix = "_Enajenantes.TXT";
 const char* kBuyersSuffix = "_Adquirientes.TXT";
 
-// Rounded to whole pesos, half away from zero.
-long long R0(double x) { return static_cast<long long>(Round(x, 0)); }
-
-std::string Field(const std::string& text) { return text + "|"; }
-std::string Field(long long pesos) { return std::to_string(pesos) + "|"; }
-std::string Text(const Table& t, const char* field) { return Trim(t.GetString(field)); }
+using notice::Field;
+using notice::R0;
+using notice::Text;
 
 // The part of the consideration the exemption covers. Outside a house only
 // the land-only calculation of a land excess (WM_NDIF > 0) has one; a house

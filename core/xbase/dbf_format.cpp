@@ -139,9 +139,12 @@ Status DecodeDbfHeader(const std::string& path, const std::string& bytes, uint64
     const char* d = bytes.data() + pos;
     if (d[0] == kDbfTerminator) break;
     FieldDef f;
+    // The name slot has 11 bytes, the last being the terminator's place:
+    // a writer that fills it gets its first 10 characters, the ones every
+    // reader and our own writer keep.
     size_t len = 0;
-    while (len < kDbfMaxFieldNameLength + 1 && d[len] != '\0') ++len;
-    f.name = UpperName(std::string(d, std::min(len, kDbfMaxFieldNameLength + 1)));
+    while (len < kDbfMaxFieldNameLength && d[len] != '\0') ++len;
+    f.name = UpperName(std::string(d, len));
     while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
     f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(d[11])));
     uint8_t lo = static_cast<uint8_t>(d[16]);

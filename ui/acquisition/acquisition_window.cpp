@@ -20,6 +20,7 @@
 #include "ui/kit/bound_controls.h"
 #include "ui/kit/folder_pages.h"
 #include "ui/kit/masked_field.h"
+#include "ui/kit/party_grid.h"
 #include "ui/kit/party_key_columns.h"
 #include "ui/kit/table_grid.h"
 #include "ui/kit/xlsx_export.h"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr const char* kAmountPicture = "$99999,999,999.99";
-const QColor kEvenRow{193, 221, 255};
-const QColor kOddRow{221, 245, 255};
-constexpr int kFrozenColumns = 3;
 
 enum Page { kGeneral = 0, kAcquirers = 1, kSellers = 2 };
 
@@ -57,17 +55,6 @@ std::vector<GridColumn> SellerColumns() {
       RfcColumn(),
       CurpColumn(),
   };
-}
-
-// A party grid: alternating rows, three frozen columns, Enter the only way
-// to store a typed cell, the cursor moving right after it unless the
-// column says otherwise. Nothing is shown when the table is not open.
-void ShowPartyGrid(TableGrid* grid, xbase::Table* table, std::vector<GridColumn> columns) {
-  grid->SetRowColors(kEvenRow, kOddRow);
-  grid->SetMoveAfterStore(GridMove::kRight);
-  if (table == nullptr) return;
-  grid->SetTable(table, std::move(columns));
-  grid->SetFrozenColumns(kFrozenColumns);
 }
 
 // A count field ("999", never negative) bound to its value, with its label.

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/sale/declaration_files.h"
-#include "ui/sale/party_grid.h"
+#include "ui/kit/party_grid.h"
 #include "app/sale/sale_case.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"

@@ -6,7 +6,7 @@
 
 #include "ui/sale/sellers_page.h"
 
-#include "ui/sale/party_grid.h"
+#include "ui/kit/party_grid.h"
 #include "app/sale/sale_case.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/bound_controls.h"

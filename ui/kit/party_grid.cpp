@@ -1,7 +1,7 @@
 // Setting up a party grid: colours, frozen columns and the move after a
 // store, then the table itself.
 
-#include "ui/sale/party_grid.h"
+#include "ui/kit/party_grid.h"
 
 #include <utility>
 

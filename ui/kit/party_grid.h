@@ -1,4 +1,4 @@
-// The look shared by the seller and buyer grids of the sale window: the
+// The look shared by the party grids of the calculation windows: the
 // first three columns frozen, two light alternating row colours with black
 // text, and Enter as the only way to store a typed cell.
 #pragma once
