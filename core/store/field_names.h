@@ -31,12 +31,15 @@ inline constexpr char Ganancia[] = "Ganancia";
 inline constexpr char ImpIva[] = "ImpIva";
 inline constexpr char LInf[] = "LInf";
 inline constexpr char LSup[] = "LSup";
+inline constexpr char MODE[] = "MODE";
 inline constexpr char MontoGIva[] = "MontoGIva";
 inline constexpr char Nombre[] = "Nombre";
 inline constexpr char NomEmpresa[] = "NomEmpresa";
 inline constexpr char Numero[] = "Numero";
+inline constexpr char PATH[] = "PATH";
 inline constexpr char POrc[] = "POrc";
 inline constexpr char Rengs[] = "Rengs";
+inline constexpr char REPORT[] = "REPORT";
 inline constexpr char RFC[] = "RFC";
 inline constexpr char UrlActua[] = "UrlActua";
 inline constexpr char Vigencia[] = "Vigencia";
@@ -70,12 +73,15 @@ inline constexpr const char* kAllFieldNames[] = {
     ImpIva,
     LInf,
     LSup,
+    MODE,
     MontoGIva,
     Nombre,
     NomEmpresa,
     Numero,
+    PATH,
     POrc,
     Rengs,
+    REPORT,
     RFC,
     UrlActua,
     Vigencia,
