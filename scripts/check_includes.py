@@ -20,7 +20,7 @@ FOLDER_ORDER = {
     "app": ["program", "messages", "tables", "saved", "reference", "tax", "parties", "acquisition",
             "sale", "fees", "reports", "forms", "update", "startup"],
     "ui": ["forms", "kit", "preview", "interaction", "reference", "tax", "fees",
-           "acquisition", "sale", "update", "shell", "."],
+           "acquisition", "sale", "update", "runner", "shell", "."],
     "cli": ["."],
 }
 
