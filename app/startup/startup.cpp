@@ -10,6 +10,7 @@
 #include "core/store/catalog.h"
 #include "core/store/program_values.h"
 #include "app/reference/minimum_wage.h"
+#include "app/reports/shipped_formats.h"
 #include "core/xbase/table.h"
 #include "core/store/value_names.h"
 #include "core/store/field_names.h"
@@ -128,6 +129,9 @@ bool StartProgram(Program& program, const std::string& program_folder) {
 
   st = CreateWithOneRecord(program, *store::FindTable(aliases::reporte), nullptr);
   if (st.ok()) st = CreateMissingTables(program);
+  // The report formats the program prints through the runner, for an
+  // office that has not got them yet (its own copies are kept).
+  if (st.ok()) st = WriteMissingShippedFormats(program.fs, program.program_folder);
   if (!st.ok()) return Fail(program, st);
   if (!OpenAllTables(program)) {
     (void)program.tables.CloseAll();  // the code-1 box said why
