@@ -19,6 +19,7 @@ expect() {
 }
 expect ./usr/bin/vadrel-cli
 [ "$with_ui" = ON ] && expect ./usr/bin/vadrel
+[ "$with_ui" = ON ] && expect ./usr/bin/vadrel-report
 expect ./usr/share/applications/vadrel.desktop
 expect ./usr/share/icons/hicolor/scalable/apps/vadrel.svg
 expect ./usr/share/man/man1/vadrel-cli.1.gz
@@ -35,6 +36,9 @@ dpkg-deb -x "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/vadrel.desktop" || fail=1
 zcat "$work/usr/share/man/man1/vadrel-cli.1.gz" | grep -q "load-reference" || { echo "man page without load-reference"; fail=1; }
 "$work/usr/bin/vadrel-cli" --version | grep -q "^vadrel-cli " || { echo "--version"; fail=1; }
+if [ "$with_ui" = ON ]; then
+  "$work/usr/bin/vadrel-report" --version | grep -q "^vadrel-report " || { echo "vadrel-report --version"; fail=1; }
+fi
 dpkg-deb -f "$deb" Depends | grep -q "qt6-qpa-plugins" || { echo "no platform plugin in Depends"; fail=1; }
 # Installed, the window keeps each user's program folder in the XDG data
 # folder, created on first start.

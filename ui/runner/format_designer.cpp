@@ -188,8 +188,8 @@ FormatDesigner::FormatDesigner(FileSystem& fs, Ui& ui, std::string program_folde
       program_folder_(std::move(program_folder)),
       path_(std::move(path)),
       format_(std::move(format)) {
-  setWindowTitle(path_.empty() ? tr("Nuevo formato")
-                               : tr("Formato %1").arg(QString::fromStdString(BaseName(path_))));
+  setWindowTitle(path_.empty() ? tr("Nuevo formato[*]")
+                               : tr("Formato %1[*]").arg(QString::fromStdString(BaseName(path_))));
   auto* layout = new QHBoxLayout(this);
   scene_ = new QGraphicsScene(this);
   view_ = new QGraphicsView(scene_, this);
@@ -536,7 +536,7 @@ bool FormatDesigner::Save() {
   path_ = path;
   modified_ = false;
   setWindowModified(false);
-  setWindowTitle(tr("Formato %1").arg(QString::fromStdString(BaseName(path_))));
+  setWindowTitle(tr("Formato %1[*]").arg(QString::fromStdString(BaseName(path_))));
   return true;
 }
 
