@@ -323,10 +323,25 @@ void TstReportRunner::pdfFailuresEndWithTheReason() {
     QVERIFY2(run.err.contains(QLatin1Char('\n') + c.reason) || run.err.startsWith(c.reason), qPrintable(run.err));
     QVERIFY(!QFile::exists(c.pdf));
   }
-  // The folder defaults to the current one.
-  const Run budget = RunRunner({QStringLiteral("--pdf"), out, QStringLiteral("PRESUP.FRX")}, dir.path(), Offscreen());
-  QCOMPARE(budget.status, 0);
-  QVERIFY(PdfLines(out).contains(QStringLiteral("PRESUPUESTO")));
+  // The budget, with the folder the current one, while the program holds
+  // Presup.dbf open exclusively (it does not close it for this print).
+  {
+    std::unique_ptr<Table> t;
+    QVERIFY(Table::Open(Fs(), folder + "/Presup.dbf", ShareMode::kExclusive, &t).ok());
+    QVERIFY(t->Append().ok());
+    QVERIFY(t->PutString("Ara1", "Honorarios por escritura").ok());
+    QVERIFY(t->PutNumber("ImpAra1", 12345.5).ok());
+    QVERIFY(t->Commit().ok());
+    const Run budget =
+        RunRunner({QStringLiteral("--pdf"), out, QStringLiteral("PRESUP.FRX")}, dir.path(), Offscreen());
+    QCOMPARE(budget.status, 0);
+    QVERIFY(t->Close().ok());
+  }
+  const QStringList lines = PdfLines(out);
+  QVERIFY(lines.contains(QStringLiteral("PRESUPUESTO")));
+  bool fee = false;
+  for (const QString& line : lines) fee |= line.startsWith(QStringLiteral("Honorarios por escritura 12,345.50"));
+  QVERIFY2(fee, qPrintable(lines.join('\n')));
 }
 
 void TstReportRunner::commandRecordPrintIsFollowed() {

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 #include "app/reports/runner_settings.h"
 #include "core/base/text.h"
@@ -46,6 +48,18 @@ std::string StripFrx(const std::string& name) {
   return name;
 }
 
+Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
+  std::unique_ptr<File> file;
+  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
+  uint64_t size = 0;
+  VADREL_RETURN_IF_ERROR(file->Size(&size));
+  bytes->assign(size, '\0');
+  size_t got = 0;
+  VADREL_RETURN_IF_ERROR(file->Read(0, size, bytes->data(), &got));
+  if (got != size) return Status::IOError(path + ": short read");
+  return Status::Ok();
+}
+
 // The format `report` of format_folder laid out over its data table of
 // data_folder.
 Status LayoutFormat(FileSystem& fs, const std::string& format_folder, const std::string& report,
@@ -65,7 +79,19 @@ Status LayoutFormat(FileSystem& fs, const std::string& format_folder, const std:
       return Status::NotFound(BaseName(path) + ": its data table " + data_name + ".dbf is not in " + data_folder);
     }
   }
-  return app::LayoutReport(fs, BaseName(path), format, data, layout);
+  Status st = app::LayoutReport(fs, BaseName(path), format, data, layout);
+  if (!st.IsBusy() || data.empty()) return st;
+  // The program keeps some tables of its folder open exclusively while it
+  // waits for the runner (Presup, whose budget nobody writes while it is
+  // printed). The runner only reads, so the file's bytes as they stand now
+  // print the same: they are laid out from a copy.
+  QTemporaryDir temp;
+  if (!temp.isValid()) return st;
+  std::string bytes;
+  VADREL_RETURN_IF_ERROR(ReadWholeFile(fs, data, &bytes));
+  const std::string copy = JoinPath(temp.path().toStdString(), BaseName(data));
+  VADREL_RETURN_IF_ERROR(WriteNewFile(fs, copy, bytes));
+  return app::LayoutReport(fs, BaseName(path), format, copy, layout);
 }
 
 // The print of the "Print" mode: the preview, or the test door's PDF.

@@ -29,8 +29,10 @@ std::string CommandFolder(const std::string& path, const std::string& current_fo
 // Reads the format `report` of folder (a file name, found without regard to
 // case) and lays it out over its data table: the table of folder named by
 // the format's page record (name + ".dbf", found without regard to case),
-// none when that name is blank. NotFound for a missing format or data
-// table; the reader's Corruption for a damaged format (naming the file).
+// none when that name is blank. The table is opened shared and only read;
+// one that the program holds open exclusively (Presup) is read from a copy
+// of its file taken at once. NotFound for a missing format or data table;
+// the reader's Corruption for a damaged format (naming the file).
 Status LayoutFormatFile(FileSystem& fs, const std::string& folder, const std::string& report,
                         app::ReportLayout* layout);
 
