@@ -9,13 +9,18 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,7 +31,10 @@
 #include "core/xbase/table.h"
 #include "pdf_text.h"
 #include "scripted_ui.h"
+#include "modal_driver.h"
 #include "ui/runner/format_designer.h"
+#include "ui/runner/report_painting.h"
+#include "ui/runner/settings_dialog.h"
 #include "ui/runner/report_runner.h"
 
 namespace vadrel::ui {
@@ -115,12 +123,48 @@ QProcessEnvironment Offscreen() {
   return env;
 }
 
+// The words of a PDF's first page with their boxes in points, as
+// "pdftotext -bbox" reads them, and the page's size.
+struct Word {
+  double x_min, y_min, x_max, y_max;
+};
+struct PdfWords {
+  double width = 0, height = 0;
+  std::map<QString, Word> words;
+};
+PdfWords ReadWords(const QString& path) {
+  PdfWords read;
+  QProcess process;
+  process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000)) return read;
+  const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+  const QRegularExpressionMatch p = page.match(xml);
+  if (p.hasMatch()) {
+    read.width = p.captured(1).toDouble();
+    read.height = p.captured(2).toDouble();
+  }
+  const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(xml); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    read.words[m.captured(5)] = {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                 m.captured(4).toDouble()};
+  }
+  return read;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
 }  // namespace
 
 class TstReportRunner : public QObject {
   Q_OBJECT
 
  private slots:
+  void pagesAreDrawnInMillimetresMovedByTheOffset();
+  void settingsDialogWritesTheFile();
   void designerPlacesTypedItemsAndSavesThem();
   void designerMovesAndSizesWithTheMouse();
   void damagedFormatIsRefusedNamingTheFile();
@@ -128,6 +172,106 @@ class TstReportRunner : public QObject {
   void pdfFailuresEndWithTheReason();
   void commandRecordPrintIsFollowed();
 };
+
+void TstReportRunner::pagesAreDrawnInMillimetresMovedByTheOffset() {
+  QTemporaryDir dir;
+  app::ReportLayout layout;
+  layout.page_width = 215.9;
+  layout.page_height = 279.4;
+  app::ReportPage page;
+  app::PlacedItem left;
+  left.kind = app::PlacedKind::kText;
+  left.left = 50;
+  left.top = 100;
+  left.width = 60;
+  left.height = 6;
+  left.text = "IZQUIERDA";
+  left.font = "Arial";
+  left.font_size = 10;
+  page.items.push_back(left);
+  app::PlacedItem right = left;
+  right.left = 20;
+  right.top = 150;
+  right.width = 100;
+  right.text = "DERECHA";
+  right.align = app::ReportAlign::kRight;
+  right.bold = true;
+  page.items.push_back(right);
+  layout.pages = {page, page};
+
+  app::RunnerSettings settings;
+  settings.offset_x = 10;
+  settings.offset_y = -5;
+  const QString path = dir.filePath(QStringLiteral("posiciones.pdf"));
+  QVERIFY(WriteReportPdf(layout, settings, QStringLiteral("prueba"), path.toStdString()).ok());
+  PdfWords read = ReadWords(path);
+  // Letter paper, 612 x 792 points.
+  QCOMPARE(std::lround(read.width), 612L);
+  QCOMPARE(std::lround(read.height), 792L);
+  // IZQUIERDA starts at 50 + 10 = 60 mm (170.1 pt), its line centred in the
+  // box from 95 to 101 mm (centre 98 mm, 277.8 pt); DERECHA ends at
+  // 20 + 100 + 10 = 130 mm (368.5 pt), centred at 148 mm (419.5 pt).
+  QVERIFY(read.words.count(QStringLiteral("IZQUIERDA")));
+  QVERIFY(read.words.count(QStringLiteral("DERECHA")));
+  const Word l = read.words[QStringLiteral("IZQUIERDA")];
+  const Word r = read.words[QStringLiteral("DERECHA")];
+  QVERIFY2(std::abs(l.x_min - 60 * kPointsPerMm) < 1.5, qPrintable(QString::number(l.x_min)));
+  QVERIFY2(std::abs((l.y_min + l.y_max) / 2 - 98 * kPointsPerMm) < 1.5, qPrintable(QString::number(l.y_min)));
+  QVERIFY2(std::abs(r.x_max - 130 * kPointsPerMm) < 1.5, qPrintable(QString::number(r.x_max)));
+  QVERIFY2(std::abs((r.y_min + r.y_max) / 2 - 148 * kPointsPerMm) < 1.5, qPrintable(QString::number(r.y_min)));
+  QCOMPARE(PdfLines(path).count(QStringLiteral("IZQUIERDA")), 2);  // both pages
+
+  // Legal paper from the settings: 612 x 1008 points.
+  settings.paper = app::kPaperLegal;
+  QVERIFY(WriteReportPdf(layout, settings, QStringLiteral("prueba"), path.toStdString()).ok());
+  read = ReadWords(path);
+  QCOMPARE(std::lround(read.height), 1008L);
+
+  // A PDF that cannot be written (its folder is a file) is refused, naming it.
+  const std::string bad = path.toStdString() + "/dentro.pdf";
+  const Status st = WriteReportPdf(layout, settings, QStringLiteral("prueba"), bad);
+  QVERIFY(!st.ok());
+  QVERIFY2(st.message().rfind(bad + ": the PDF file cannot be written", 0) == 0, st.message().c_str());
+  QVERIFY(QFileInfo(path).isFile());
+}
+
+void TstReportRunner::settingsDialogWritesTheFile() {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  QFile damaged(dir.filePath(QStringLiteral("vadrel-report.cfg")));
+  QVERIFY(damaged.open(QIODevice::WriteOnly));
+  damaged.write("paper = carta\n");
+  damaged.close();
+  ScriptedUi ui;
+  bool shown_defaults = false;
+  vadrel::testing::WhenModal([&shown_defaults](QWidget* w) {
+    auto* dialog = qobject_cast<RunnerSettingsDialog*>(w);
+    if (dialog == nullptr) {
+      w->close();
+      return;
+    }
+    shown_defaults = dialog->settings() == app::RunnerSettings();
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("offsetY"))->setValue(-2.5);
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("marginLeft"))->setValue(4);
+    QComboBox* paper = dialog->findChild<QComboBox*>(QStringLiteral("paper"));
+    paper->setCurrentIndex(paper->findText(QStringLiteral("Carta")));
+    dialog->accept();
+  });
+  QCOMPARE(RunReportCommand(Fs(), ui, {"Set", folder + "\\", ".FRX"}, "/"), 0);
+  QVERIFY(shown_defaults);
+  // The damaged file was named before the dialog came up.
+  QCOMPARE(ui.events.size(), size_t{1});
+  QCOMPARE(ui.events[0].kind, std::string("warn"));
+  QVERIFY2(ui.events[0].text.find("vadrel-report.cfg line 1: unknown paper \"carta\"") != std::string::npos,
+           ui.events[0].text.c_str());
+  app::RunnerSettings read;
+  QVERIFY(app::ReadRunnerSettings(Fs(), folder, &read).ok());
+  app::RunnerSettings expected;
+  expected.paper = app::kPaperLetter;
+  expected.offset_y = -2.5;
+  expected.margin_left = 4;
+  QVERIFY(read == expected);
+}
 
 void TstReportRunner::designerPlacesTypedItemsAndSavesThem() {
   QTemporaryDir dir;
