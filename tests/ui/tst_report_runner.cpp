@@ -321,6 +321,10 @@ void TstReportRunner::designerPlacesTypedItemsAndSavesThem() {
   QCOMPARE(label.width, 40.0);  // a new text's size
   QCOMPARE(label.height, 5.0);
   QVERIFY(label.bold);
+  // Values not touched keep their defaults (stored blank or 0).
+  QCOMPARE(label.font, std::string());
+  QCOMPARE(label.font_size, 0.0);
+  QCOMPARE(label.align, app::ReportAlign::kLeft);
   const app::ReportItem& amount = read.items[1];
   QCOMPARE(amount.kind, app::ReportItemKind::kField);
   QCOMPARE(amount.text, std::string("aGan"));
@@ -328,6 +332,8 @@ void TstReportRunner::designerPlacesTypedItemsAndSavesThem() {
   QCOMPARE(amount.width, 45.9);
   QCOMPARE(amount.picture, std::string("999,999,999,999"));
   QCOMPARE(amount.align, app::ReportAlign::kRight);
+  QCOMPARE(amount.font, std::string());
+  QVERIFY(!amount.bold);
   const app::ReportItem& box = read.items[2];
   QCOMPARE(box.kind, app::ReportItemKind::kBox);
   QCOMPARE(box.left, 10.0);

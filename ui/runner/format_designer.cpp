@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/base/text.h"
 
@@ -251,34 +252,34 @@ void FormatDesigner::BuildPanel(QWidget* panel) {
   }
   column->addWidget(add);
 
-  auto* item = new QGroupBox(tr("Elemento"), panel);
-  auto* form = new QFormLayout(item);
-  kind_ = new QLabel(item);
+  auto* element = new QGroupBox(tr("Elemento"), panel);
+  auto* form = new QFormLayout(element);
+  kind_ = new QLabel(element);
   kind_->setObjectName(QStringLiteral("itemKind"));
-  text_ = new QLineEdit(item);
+  text_ = new QLineEdit(element);
   text_->setObjectName(QStringLiteral("itemText"));
   left_ = spin("itemLeft", 0, app::kReportMaxPageSize);
   top_ = spin("itemTop", 0, app::kReportMaxPageSize);
   width_ = spin("itemWidth", 0, app::kReportMaxPageSize);
   height_ = spin("itemHeight", 0, app::kReportMaxPageSize);
-  font_ = new QFontComboBox(item);
+  font_ = new QFontComboBox(element);
   font_->setObjectName(QStringLiteral("itemFont"));
-  font_size_ = new QDoubleSpinBox(item);
+  font_size_ = new QDoubleSpinBox(element);
   font_size_->setObjectName(QStringLiteral("itemFontSize"));
   font_size_->setRange(4, 144);
   font_size_->setDecimals(1);
   font_size_->setSuffix(QStringLiteral(" pt"));
-  bold_ = new QCheckBox(tr("Negrita"), item);
+  bold_ = new QCheckBox(tr("Negrita"), element);
   bold_->setObjectName(QStringLiteral("itemBold"));
-  align_ = new QComboBox(item);
+  align_ = new QComboBox(element);
   align_->setObjectName(QStringLiteral("itemAlign"));
   align_->addItem(tr("Izquierda"), QStringLiteral("L"));
   align_->addItem(tr("Centro"), QStringLiteral("C"));
   align_->addItem(tr("Derecha"), QStringLiteral("R"));
-  picture_ = new QLineEdit(item);
+  picture_ = new QLineEdit(element);
   picture_->setObjectName(QStringLiteral("itemPicture"));
   picture_->setToolTip(tr("Máscara de un campo numérico, como $999,999,999,999"));
-  pen_ = new QDoubleSpinBox(item);
+  pen_ = new QDoubleSpinBox(element);
   pen_->setObjectName(QStringLiteral("itemPen"));
   pen_->setRange(0, 10);
   pen_->setDecimals(2);
@@ -296,11 +297,11 @@ void FormatDesigner::BuildPanel(QWidget* panel) {
   form->addRow(tr("Alineación:"), align_);
   form->addRow(tr("Máscara:"), picture_);
   form->addRow(tr("Grosor de línea:"), pen_);
-  remove_ = new QPushButton(tr("Eliminar elemento"), item);
+  remove_ = new QPushButton(tr("Eliminar elemento"), element);
   remove_->setObjectName(QStringLiteral("remove"));
   remove_->setAutoDefault(false);
   form->addRow(QString(), remove_);
-  column->addWidget(item);
+  column->addWidget(element);
   column->addStretch(1);
 
   auto* save = new QPushButton(tr("Guardar"), panel);
@@ -327,14 +328,42 @@ void FormatDesigner::BuildPanel(QWidget* panel) {
     connect(box, &QDoubleSpinBox::valueChanged, this, &FormatDesigner::PageChanged);
   }
   connect(data_name_, &QLineEdit::textChanged, this, &FormatDesigner::PageChanged);
-  for (QDoubleSpinBox* box : {left_, top_, width_, height_, font_size_, pen_}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, &FormatDesigner::PanelChanged);
-  }
-  connect(text_, &QLineEdit::textChanged, this, &FormatDesigner::PanelChanged);
-  connect(picture_, &QLineEdit::textChanged, this, &FormatDesigner::PanelChanged);
-  connect(font_, &QFontComboBox::currentFontChanged, this, &FormatDesigner::PanelChanged);
-  connect(bold_, &QCheckBox::toggled, this, &FormatDesigner::PanelChanged);
-  connect(align_, &QComboBox::currentIndexChanged, this, &FormatDesigner::PanelChanged);
+  // Each control changes its own value of the item and nothing else, so
+  // moving an item never touches its font, say.
+  connect(left_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { Edit([v](app::ReportItem& item) { item.left = Tenth(v); }); });
+  connect(top_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { Edit([v](app::ReportItem& item) { item.top = Tenth(v); }); });
+  connect(width_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { Edit([v](app::ReportItem& item) { item.width = Tenth(v); }); });
+  connect(height_, &QDoubleSpinBox::valueChanged, this,
+          [this](double v) { Edit([v](app::ReportItem& item) { item.height = Tenth(v); }); });
+  connect(text_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    Edit([&text](app::ReportItem& item) {
+      item.text = text.toStdString();
+      if (item.kind == app::ReportItemKind::kField) item.text = Trim(item.text);
+    });
+  });
+  connect(picture_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Edit([&text](app::ReportItem& item) { item.picture = text.toStdString(); }); });
+  // The default font is stored as blank, so the file names a font only when
+  // the office chose one.
+  connect(font_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+    const std::string family = font.family().toStdString();
+    Edit([&family](app::ReportItem& item) { item.font = family == app::kReportDefaultFont ? "" : family; });
+  });
+  connect(font_size_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    Edit([v](app::ReportItem& item) { item.font_size = v == app::kReportDefaultFontSize ? 0 : v; });
+  });
+  connect(bold_, &QCheckBox::toggled, this,
+          [this](bool on) { Edit([on](app::ReportItem& item) { item.bold = on; }); });
+  connect(align_, &QComboBox::currentIndexChanged, this, [this] {
+    const char code = align_->currentData().toString().toLatin1().at(0);
+    Edit([code](app::ReportItem& item) { item.align = static_cast<app::ReportAlign>(code); });
+  });
+  connect(pen_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    Edit([v](app::ReportItem& item) { item.pen = v == app::kReportDefaultPen ? 0 : v; });
+  });
 }
 
 void FormatDesigner::RebuildScene() {
@@ -387,28 +416,10 @@ void FormatDesigner::ShowCurrent() {
   loading_ = false;
 }
 
-void FormatDesigner::PanelChanged() {
+void FormatDesigner::Edit(const std::function<void(app::ReportItem&)>& change) {
   if (loading_ || current_ < 0) return;
   app::ReportItem& item = format_.items[current_];
-  const bool text_like = IsTextLike(item.kind);
-  if (text_like) {
-    item.text = text_->text().toStdString();
-    if (item.kind == app::ReportItemKind::kField) item.text = Trim(item.text);
-    // The default font is stored as blank, so the file names a font only
-    // when the office chose one.
-    const std::string family = font_->currentFont().family().toStdString();
-    item.font = family == app::kReportDefaultFont ? std::string() : family;
-    item.font_size = font_size_->value() == app::kReportDefaultFontSize ? 0 : font_size_->value();
-    item.bold = bold_->isChecked();
-    item.align = static_cast<app::ReportAlign>(align_->currentData().toString().toLatin1().at(0));
-    if (item.kind == app::ReportItemKind::kField) item.picture = picture_->text().toStdString();
-  } else {
-    item.pen = pen_->value() == app::kReportDefaultPen ? 0 : pen_->value();
-  }
-  item.left = Tenth(left_->value());
-  item.top = Tenth(top_->value());
-  item.width = Tenth(width_->value());
-  item.height = Tenth(height_->value());
+  change(item);
   shapes_[current_]->Refresh(item);
   MarkModified();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ class FormatDesigner : public QDialog {
   void BuildPanel(QWidget* panel);
   void RebuildScene();
   void ShowCurrent();      // the panel shows the current item
-  void PanelChanged();     // the panel's values go into the current item
+  // Applies one change of the panel to the current item (none while the
+  // panel is being filled).
+  void Edit(const std::function<void(app::ReportItem&)>& change);
   void PageChanged();
   void MarkModified();
   bool AskName(std::string* path);
