@@ -274,10 +274,10 @@ ReportFormat Budget() {
   b.Rule(141);
 
   b.Text(kLeft, 144, 90, "TOTALES", 10, true);
-  b.Amount(150, "Honorarios", "Honorarios", kPesosCents, false, 90);
-  b.Amount(156, "Gastos", "Gastos", kPesosCents, false, 90);
-  b.Amount(162, "Derechos", "Derechos", kPesosCents, false, 90);
-  b.Amount(168, "Impuesto sobre adquisición de inmuebles (ISABI)", "ImpISABI", kPesosCents, false, 90);
+  b.Amount(150, "Honorarios", "Honorarios", kPesosCents, false, 70);
+  b.Amount(156, "Gastos", "Gastos", kPesosCents, false, 70);
+  b.Amount(162, "Derechos", "Derechos", kPesosCents, false, 70);
+  b.Amount(168, "Impuesto sobre adquisición de inmuebles (ISABI)", "ImpISABI", kPesosCents, false, 70);
   return b.Take();
 }
 
