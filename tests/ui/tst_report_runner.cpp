@@ -428,10 +428,13 @@ void TstReportRunner::pdfOfTheShippedFrontHoldsTheSeller() {
   QTemporaryDir dir;
   PrepareFolder(dir.path().toStdString());
   const QString out = dir.filePath(QStringLiteral("forma.pdf"));
-  // The format named in another case than its file.
+  // The format named in another case than its file; a script's machine
+  // without a screen.
+  QProcessEnvironment no_screen = Offscreen();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) no_screen.remove(QString::fromLatin1(name));
   const Run run = RunRunner({QStringLiteral("--pdf"), out, QStringLiteral("15cags.frx"), QStringLiteral("--dir"),
                              dir.path()},
-                            QStringLiteral("/"), Offscreen());
+                            QStringLiteral("/"), no_screen);
   QCOMPARE(run.status, 0);
   const QStringList lines = PdfLines(out);
   QVERIFY2(!lines.isEmpty(), "pdftotext read nothing");
