@@ -281,7 +281,16 @@ void TstReportRunner::designerPlacesTypedItemsAndSavesThem() {
   FormatDesigner designer(Fs(), ui, folder, "", app::ReportFormat());
   designer.show();
 
+  // The data table's fields are offered as a field's name is typed: an
+  // office's own table from its file, a table of the program from the
+  // catalogue (the 33 fields of the form 15C record).
+  QVERIFY(Table::Create(Fs(), folder + "/Propia.dbf", {{"NOMBRE", 'C', 40, 0, 0}, {"IMPORTE", 'N', 12, 2, 0}}).ok());
+  Child<QLineEdit>(&designer, "dataName")->setText(QStringLiteral("propia"));
+  QCOMPARE(designer.field_names(), QStringList({QStringLiteral("NOMBRE"), QStringLiteral("IMPORTE")}));
   Child<QLineEdit>(&designer, "dataName")->setText(QStringLiteral("F15CAgs"));
+  QCOMPARE(designer.field_names().size(), 33);
+  QVERIFY(designer.field_names().contains(QStringLiteral("NomEna")));
+  QVERIFY(designer.field_names().contains(QStringLiteral("ETotal")));
   Child<QPushButton>(&designer, "addText")->click();
   Child<QLineEdit>(&designer, "itemText")->setText(QStringLiteral("Enajenante:"));
   Child<QDoubleSpinBox>(&designer, "itemLeft")->setValue(12.5);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QStyleOptionGraphicsItem>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +30,8 @@
 #include <functional>
 
 #include "core/base/text.h"
+#include "core/store/catalog.h"
+#include "core/xbase/table.h"
 
 namespace vadrel::ui {
 
@@ -258,6 +262,10 @@ void FormatDesigner::BuildPanel(QWidget* panel) {
   kind_->setObjectName(QStringLiteral("itemKind"));
   text_ = new QLineEdit(element);
   text_->setObjectName(QStringLiteral("itemText"));
+  field_names_ = new QStringListModel(this);
+  auto* completer = new QCompleter(field_names_, text_);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  text_->setCompleter(completer);
   left_ = spin("itemLeft", 0, app::kReportMaxPageSize);
   top_ = spin("itemTop", 0, app::kReportMaxPageSize);
   width_ = spin("itemWidth", 0, app::kReportMaxPageSize);
@@ -315,6 +323,7 @@ void FormatDesigner::BuildPanel(QWidget* panel) {
   buttons->addWidget(close);
   column->addLayout(buttons);
 
+  LoadFieldNames();
   loading_ = true;
   page_width_->setValue(format_.page_width);
   page_height_->setValue(format_.page_height);
@@ -428,9 +437,34 @@ void FormatDesigner::PageChanged() {
   if (loading_) return;
   format_.page_width = Tenth(page_width_->value());
   format_.page_height = Tenth(page_height_->value());
-  format_.data_name = Trim(data_name_->text().toStdString());
+  const std::string data_name = Trim(data_name_->text().toStdString());
+  if (data_name != format_.data_name) {
+    format_.data_name = data_name;
+    LoadFieldNames();
+  }
   RebuildScene();
   MarkModified();
+}
+
+QStringList FormatDesigner::field_names() const { return field_names_->stringList(); }
+
+void FormatDesigner::LoadFieldNames() {
+  QStringList names;
+  const std::string data_name = Trim(format_.data_name);
+  if (const store::TableSpec* spec = data_name.empty() ? nullptr : store::FindTable(data_name)) {
+    for (const xbase::FieldDef& f : spec->fields) names << QString::fromStdString(f.name);
+  } else if (!data_name.empty()) {
+    // A table of the office's own: its fields as the file has them, when it
+    // can be read now (failing that, names are simply typed).
+    std::string path;
+    std::unique_ptr<xbase::Table> table;
+    if (ResolvePathNoCase(fs_, JoinPath(program_folder_, data_name + ".dbf"), &path).ok() && !path.empty() &&
+        xbase::Table::Open(fs_, path, xbase::ShareMode::kShared, &table).ok()) {
+      for (const xbase::FieldDef& f : table->fields()) names << QString::fromStdString(f.name);
+      (void)table->Close();  // only read
+    }
+  }
+  field_names_->setStringList(names);
 }
 
 void FormatDesigner::MarkModified() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class QGraphicsView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
 
 namespace vadrel::ui {
 
@@ -47,6 +49,8 @@ class FormatDesigner : public QDialog {
   bool modified() const { return modified_; }
   // The item being edited, -1 for none.
   int current() const { return current_; }
+  // The field names offered for a data field.
+  QStringList field_names() const;
 
   // Saves the format (asking the name of a new one); false when it was not
   // saved (cancelled, or refused with a message saying why).
@@ -72,6 +76,9 @@ class FormatDesigner : public QDialog {
   void Edit(const std::function<void(app::ReportItem&)>& change);
   void PageChanged();
   void MarkModified();
+  // The data table's field names, offered while a field's name is typed:
+  // those of the catalogue for the program's tables, else the file's.
+  void LoadFieldNames();
   bool AskName(std::string* path);
 
   FileSystem& fs_;
@@ -104,6 +111,7 @@ class FormatDesigner : public QDialog {
   QLineEdit* picture_;
   QDoubleSpinBox* pen_;
   QPushButton* remove_;
+  QStringListModel* field_names_;
 };
 
 // Opens the designer on the format `report` of program_folder (found
