@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/reports/report_command.h"
 #include "app/reports/report_format.h"
@@ -168,6 +170,7 @@ class TstReportRunner : public QObject {
   void designerPlacesTypedItemsAndSavesThem();
   void designerMovesAndSizesWithTheMouse();
   void damagedFormatIsRefusedNamingTheFile();
+  void newAndBlankEditOpenAnEmptyFormat();
   void pdfOfTheShippedFrontHoldsTheSeller();
   void pdfFailuresEndWithTheReason();
   void commandRecordPrintIsFollowed();
@@ -431,6 +434,27 @@ void TstReportRunner::damagedFormatIsRefusedNamingTheFile() {
   ScriptedUi ui;
   QCOMPARE(RunReportCommand(Fs(), ui, {"Edit", folder + "/", "OTRO.FRX"}, "/"), 1);
   QCOMPARE(ui.events.at(0).text, "No se pudo abrir el formato: OTRO.FRX: no such report format in " + folder);
+}
+
+void TstReportRunner::newAndBlankEditOpenAnEmptyFormat() {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  // "New" sends ".FRX"; "Edit" with nothing chosen sends eight blanks and ".FRX".
+  for (const auto& [mode, report] : {std::pair<std::string, std::string>{"New", ".FRX"}, {"Edit", "        .FRX"}}) {
+    ScriptedUi ui;
+    QString title;
+    size_t items = 99;
+    vadrel::testing::WhenModal([&title, &items](QWidget* w) {
+      title = w->windowTitle();
+      if (auto* designer = qobject_cast<FormatDesigner*>(w)) items = designer->format().items.size();
+      w->close();
+    });
+    QCOMPARE(RunReportCommand(Fs(), ui, {mode, folder + "\\", report}, "/"), 0);
+    QCOMPARE(title, QStringLiteral("Nuevo formato[*]"));
+    QCOMPARE(items, size_t{0});
+    QVERIFY(ui.events.empty());  // closed unchanged: nothing asked, nothing written
+  }
+  QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 void TstReportRunner::pdfOfTheShippedFrontHoldsTheSeller() {
