@@ -4,12 +4,17 @@
 // shipped form 15C over a seller's record to PDF (read back with pdftotext),
 // from its command line and from the command record of Report.dbf.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -167,6 +172,7 @@ class TstReportRunner : public QObject {
  private slots:
   void pagesAreDrawnInMillimetresMovedByTheOffset();
   void settingsDialogWritesTheFile();
+  void previewIsMaximizedAndSavesAPdf();
   void designerPlacesTypedItemsAndSavesThem();
   void designerMovesAndSizesWithTheMouse();
   void damagedFormatIsRefusedNamingTheFile();
@@ -274,6 +280,54 @@ void TstReportRunner::settingsDialogWritesTheFile() {
   expected.offset_y = -2.5;
   expected.margin_left = 4;
   QVERIFY(read == expected);
+}
+
+void TstReportRunner::previewIsMaximizedAndSavesAPdf() {
+  QTemporaryDir dir;
+  PrepareFolder(dir.path().toStdString());
+  app::ReportLayout layout;
+  Status st = LayoutFormatFile(Fs(), dir.path().toStdString(), "15CAGS.FRX", &layout);
+  QVERIFY2(st.ok(), st.ToString().c_str());
+  const QString pdf = dir.filePath(QStringLiteral("desde-vista.pdf"));
+  bool maximized = false, saved = false;
+  int pages = 0;
+  vadrel::testing::WhenModal([&](QWidget* w) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+    if (preview == nullptr) {
+      w->close();
+      return;
+    }
+    maximized = preview->windowState().testFlag(Qt::WindowMaximized);
+    if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) pages = widget->pageCount();
+    QAction* save = preview->findChild<QAction*>(QStringLiteral("savePdf"));
+    if (save != nullptr && save->text() == QStringLiteral("Guardar PDF")) {
+      vadrel::testing::WhenModal(
+          [&pdf](QWidget* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            auto* edit = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (edit == nullptr) {
+              d->close();
+              return;
+            }
+            edit->setText(pdf);
+            auto* box = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (box != nullptr) QTest::mouseClick(box->button(QDialogButtonBox::Save), Qt::LeftButton);
+            if (files->isVisible()) files->reject();  // not accepted: fail, not hang
+          },
+          preview);
+      save->trigger();  // returns once the name is given and the PDF written
+      saved = true;
+    }
+    preview->reject();
+  });
+  ShowReportPreview(layout, app::RunnerSettings(), QStringLiteral("15CAGS.FRX"), nullptr);
+  QVERIFY(maximized);
+  QCOMPARE(pages, 1);
+  QVERIFY(saved);
+  const QStringList lines = PdfLines(pdf);
+  for (const QString& expected : kSellerLines) {
+    QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + lines.join('\n')));
+  }
 }
 
 void TstReportRunner::designerPlacesTypedItemsAndSavesThem() {
