@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -40,6 +41,7 @@ class RecordingRunner {
                    "fi\n"
                    "exit " + std::to_string(exit_status) + "\n");
     ::chmod(script_.c_str(), 0755);
+    ::unlink((work_folder_ + "/runs.txt").c_str());  // a new count for each runner
     ::setenv("VADREL_REPORT_RUNNER", script_.c_str(), 1);
   }
   ~RecordingRunner() { ::unsetenv("VADREL_REPORT_RUNNER"); }

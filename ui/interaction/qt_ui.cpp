@@ -124,7 +124,6 @@ Status QtUi::RunAndWait(const std::string& program, const std::string& working_f
   process.setArguments({});
   process.setWorkingDirectory(Q(working_folder));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
 
   // Every window that takes input now is disabled for the run and enabled
   // again after it.
@@ -145,7 +144,8 @@ Status QtUi::RunAndWait(const std::string& program, const std::string& working_f
       loop.quit();
     }
   });
-  process.start(QIODevice::NotOpen);
+  process.start();
+  process.closeWriteChannel();  // the runner reads nothing from the program
   if (!failed_to_start && process.state() != QProcess::NotRunning) loop.exec();
   QApplication::restoreOverrideCursor();
   for (const QPointer<QWidget>& w : disabled) {
