@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -118,6 +119,34 @@ class TstReportCommands : public QObject {
     QCOMPARE(runner.Command(0, "REPORT"), std::string(".FRX"));
     QCOMPARE(runner.Command(1, "MODE"), std::string("Set"));
     QCOMPARE(runner.Command(1, "REPORT"), std::string(".FRX"));
+  }
+
+  void theWindowTakesNoInputWhileTheRunnerRuns() {
+    // The runner waits for the test to say "go", so the check below is made
+    // while it runs; it then ends with status 3.
+    const QString script = bin_.filePath("waiting-runner.sh");
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nwhile [ ! -f go ]; do sleep 0.05; done\nexit 3\n");
+    f.close();
+    QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool disabled_during_run = false;
+    QTimer::singleShot(0, [&] {
+      disabled_during_run = !window.isEnabled();
+      QFile go(QDir(dir_.path()).filePath("go"));
+      QVERIFY(go.open(QIODevice::WriteOnly));
+    });
+    const Status st = ui_->RunAndWait(script.toStdString(), dir_.path().toStdString());
+    QVERIFY(disabled_during_run);
+    QVERIFY(window.isEnabled());
+    QVERIFY(!st.ok());
+    QVERIFY2(QString::fromStdString(st.message()).contains("estado 3"), st.message().c_str());
+    QVERIFY(QFile::remove(QDir(dir_.path()).filePath("go")));
+    // A program that is not there is not started.
+    QVERIFY(!ui_->RunAndWait(bin_.filePath("missing").toStdString(), dir_.path().toStdString()).ok());
   }
 
   void aRunnerThatCannotStartIsAStopBox() {
