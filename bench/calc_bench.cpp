@@ -62,6 +62,10 @@ class QuietUi : public vadrel::Ui {
     work(bar);
   }
   void ShowSheet(const vadrel::Sheet&) override { ++sheets; }
+  std::string ChooseFromList(const vadrel::ListChoice&) override { return ""; }
+  vadrel::Status RunAndWait(const std::string&, const std::string&) override {
+    return vadrel::Status::NotSupported("no programs are started here");
+  }
 
   std::deque<std::string> files;
   std::string last_box;

@@ -298,6 +298,10 @@ class SilentUi : public vadrel::Ui {
     work(bar);
   }
   void ShowSheet(const vadrel::Sheet&) override {}
+  std::string ChooseFromList(const vadrel::ListChoice&) override { return ""; }
+  vadrel::Status RunAndWait(const std::string&, const std::string&) override {
+    return vadrel::Status::NotSupported("no programs are started here");
+  }
   std::string last_stop;
 };
 

@@ -75,7 +75,7 @@ const std::vector<Command>& StoreCommands();    // init, reindex, dump ALIAS, im
 const std::vector<Command>& ValueCommands();    // values
 const std::vector<Command>& TaxCommands();      // isr154, factor-inpc, factor-ajuste
 const std::vector<Command>& LatePaymentCommands();  // pago-ext, avaluo
-const std::vector<Command>& SaleCommands();         // calc, declaranot, exencion
+const std::vector<Command>& SaleCommands();         // calc, declaranot, exencion, forma15c
 const std::vector<Command>& FeeCommands();          // aranceles-ags, aranceles-edomex, derechos-edomex
 const std::vector<Command>& ReferenceCommands();    // load-reference
 const std::vector<Command>& UpdateCommands();       // update-check, update-tables, update-program, update-keys, update-sign, update-bundle

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "core/base/process.h"
+
 namespace vadrel::cli {
 
 void ConsoleUi::Info(const std::string& text, const std::string&) { err_ << "[info] " << text << "\n"; }
@@ -33,6 +35,12 @@ void ConsoleUi::RunWithProgress(const std::string&, const std::string&,
 void ConsoleUi::ShowSheet(const Sheet& sheet) {
   if (!sheet.title.empty()) out_ << sheet.title << "\n";
   for (const std::string& line : sheet.lines) out_ << line << "\n";
+}
+
+std::string ConsoleUi::ChooseFromList(const ListChoice&) { return ""; }
+
+Status ConsoleUi::RunAndWait(const std::string& program, const std::string& working_folder) {
+  return RunProgramAndWait(program, working_folder);
 }
 
 }  // namespace vadrel::cli

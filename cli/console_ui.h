@@ -27,6 +27,10 @@ class ConsoleUi : public Ui {
   void RunWithProgress(const std::string& title, const std::string& text,
                        const std::function<void(Progress&)>& work) override;
   void ShowSheet(const Sheet& sheet) override;
+  // No list is shown: nothing is chosen.
+  std::string ChooseFromList(const ListChoice& choice) override;
+  // posix_spawn and waitpid (RunProgramAndWait).
+  Status RunAndWait(const std::string& program, const std::string& working_folder) override;
 
  private:
   std::ostream& out_;

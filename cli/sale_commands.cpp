@@ -22,6 +22,7 @@
 #include "app/sale/declaration_files.h"
 #include "app/sale/house_exemption.h"
 #include "app/sale/sale_cases.h"
+#include "app/sale/state_form.h"
 #include "app/saved/calc_files.h"
 #include "cli/started_program.h"
 #include "core/store/value.h"
@@ -145,6 +146,37 @@ int Declaranot(Context& ctx, const std::vector<std::string>& args) {
     }
     program.ui.Info("Los archivo se generaron en: " + shown);
     return true;
+  });
+}
+
+// "forma15c FILE.MEC [--yes]": the saved sale calculated as "calc" does,
+// then form 15C filled into F15CAgs of the folder as "Siguiente" fills it,
+// seller by seller, with no runner started: the table is left holding the
+// last seller's record. --yes (here or before the command) answers both
+// questions yes; without it the first is answered no and nothing is filled.
+int Forma15c(Context& ctx, const std::vector<std::string>& args) {
+  std::string file;
+  bool usage = false;
+  for (const std::string& arg : args) {
+    if (arg == "--yes") {
+      ctx.answer_yes = true;
+    } else if (file.empty()) {
+      file = arg;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage || file.empty()) {
+    *ctx.err << "usage: vadrel-cli forma15c FILE.MEC [--yes]\n";
+    return kExitUsage;
+  }
+  if (IsAcquisitionFile(file)) {
+    *ctx.err << "form 15C is made for a sale (FILE.MEC), not for an acquisition\n";
+    return kExitUsage;
+  }
+  return RunSaved(ctx, file, [](app::Program& program) {
+    // Filled as for the print, printed by no one.
+    return app::PrintStateForms(program, program.program_folder, [](const std::string&) { return true; });
   });
 }
 
@@ -288,6 +320,7 @@ const std::vector<Command>& SaleCommands() {
       {"calc", "[--values] FILE.MEC", 1, 2, Calc},
       {"declaranot", "FILE.MEC PREFIX", 2, 2, Declaranot},
       {"exencion", "FILE.MEC [NAME=VALUE...]", 1, 1000, Exencion},
+      {"forma15c", "FILE.MEC [--yes]", 1, 2, Forma15c},
   };
   return commands;
 }

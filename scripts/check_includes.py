@@ -19,7 +19,7 @@ FOLDER_ORDER = {
     "core": ["base", "xbase", "store"],
     "app": ["program", "messages", "tables", "saved", "reference", "tax", "parties", "acquisition",
             "sale", "fees", "reports", "forms", "update", "startup"],
-    "ui": ["forms", "kit", "preview", "interaction", "reference", "tax", "fees",
+    "ui": ["forms", "kit", "reports", "preview", "interaction", "reference", "tax", "fees",
            "acquisition", "sale", "update", "runner", "shell", "."],
     "cli": ["."],
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/status.h"
+
 namespace vadrel {
 
 // A progress bar with its text, as the meter and the reindex dialog show it.
@@ -38,6 +40,19 @@ struct FileChoice {
   std::string folder;  // where the dialog starts
 };
 
+// A choice of one item from a list: a dialog with its caption, a label over
+// a drop-down list with nothing selected at first, and one button (caption,
+// bitmap from bitmap_folder, tooltip) that closes it.
+struct ListChoice {
+  std::string caption;
+  std::string label;
+  std::vector<std::string> items;
+  std::string button;
+  std::string bitmap_folder;
+  std::string bitmap;
+  std::string tooltip;
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -62,6 +77,15 @@ class Ui {
 
   // Shows a sheet in the print preview (and waits until it is closed).
   virtual void ShowSheet(const Sheet& sheet) = 0;
+
+  // The item selected when the list dialog was closed; "" when none was.
+  virtual std::string ChooseFromList(const ListChoice& choice) = 0;
+
+  // Starts another program (a path) directly, with no arguments and
+  // working_folder as its working folder, and waits until it ends; the
+  // window stays painted meanwhile but takes no input. Ok when it ended
+  // with status 0; otherwise the reason (not started, its exit status).
+  virtual Status RunAndWait(const std::string& program, const std::string& working_folder) = 0;
 };
 
 // A progress bar that only keeps its numbers, for work run without a window.

@@ -45,6 +45,41 @@ inline constexpr char UrlActua[] = "UrlActua";
 inline constexpr char Vigencia[] = "Vigencia";
 inline constexpr char Zona[] = "Zona";
 
+// The form 15C record (F15CAgs) and the notary's CURP of Params.
+inline constexpr char RFCNota[] = "RFCNota";
+inline constexpr char CURPNota[] = "CURPNota";
+inline constexpr char NomNota[] = "NomNota";
+inline constexpr char FechaFirma[] = "FechaFirma";
+inline constexpr char TipoDec[] = "TipoDec";
+inline constexpr char NumComp[] = "NumComp";
+inline constexpr char FDecAnt[] = "FDecAnt";
+inline constexpr char aGan[] = "aGan";
+inline constexpr char bPago[] = "bPago";
+inline constexpr char cPagoPro[] = "cPagoPro";
+inline constexpr char dIPagar[] = "dIPagar";
+inline constexpr char eMtoAnt[] = "eMtoAnt";
+inline constexpr char fACargo[] = "fACargo";
+inline constexpr char AISR[] = "AISR";
+inline constexpr char gExceso[] = "gExceso";
+inline constexpr char BAct[] = "BAct";
+inline constexpr char CRec[] = "CRec";
+inline constexpr char DMul[] = "DMul";
+inline constexpr char ETotal[] = "ETotal";
+inline constexpr char RFCEna[] = "RFCEna";
+inline constexpr char CURPEna[] = "CURPEna";
+inline constexpr char NomEna[] = "NomEna";
+inline constexpr char CalleIn[] = "CalleIn";
+inline constexpr char ExtIn[] = "ExtIn";
+inline constexpr char IntIn[] = "IntIn";
+inline constexpr char ColIn[] = "ColIn";
+inline constexpr char MunIn[] = "MunIn";
+inline constexpr char CPIn[] = "CPIn";
+inline constexpr char EntIn[] = "EntIn";
+inline constexpr char LocIn[] = "LocIn";
+inline constexpr char TelIn[] = "TelIn";
+inline constexpr char Escritura[] = "Escritura";
+inline constexpr char CURP[] = "CURP";
+
 // Every name above, for the checks.
 inline constexpr const char* kAllFieldNames[] = {
     A,
@@ -86,6 +121,39 @@ inline constexpr const char* kAllFieldNames[] = {
     UrlActua,
     Vigencia,
     Zona,
+    RFCNota,
+    CURPNota,
+    NomNota,
+    FechaFirma,
+    TipoDec,
+    NumComp,
+    FDecAnt,
+    aGan,
+    bPago,
+    cPagoPro,
+    dIPagar,
+    eMtoAnt,
+    fACargo,
+    AISR,
+    gExceso,
+    BAct,
+    CRec,
+    DMul,
+    ETotal,
+    RFCEna,
+    CURPEna,
+    NomEna,
+    CalleIn,
+    ExtIn,
+    IntIn,
+    ColIn,
+    MunIn,
+    CPIn,
+    EntIn,
+    LocIn,
+    TelIn,
+    Escritura,
+    CURP,
 };
 
 }  // namespace vadrel::fields

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/process.h"
 #include "core/base/ui.h"
 
 namespace vadrel::testing {
@@ -13,7 +14,7 @@ namespace vadrel::testing {
 class ScriptedUi : public Ui {
  public:
   struct Event {
-    std::string kind;  // "info", "warn", "stop", "ask", "file", "input", "progress", "sheet"
+    std::string kind;  // "info", "warn", "stop", "ask", "file", "input", "progress", "sheet", "list", "run"
     std::string text;
     std::string title;
     bool operator==(const Event&) const = default;
@@ -23,10 +24,12 @@ class ScriptedUi : public Ui {
   std::deque<bool> yes_no;
   std::deque<std::string> files;
   std::deque<std::optional<std::string>> inputs;
+  std::deque<std::string> list_answers;  // "" chooses nothing
 
   std::vector<Event> events;
   std::vector<Sheet> sheets;
   std::vector<FileChoice> file_choices;
+  std::vector<ListChoice> list_choices;
 
   void Info(const std::string& text, const std::string& title) override {
     events.push_back({"info", text, title});
@@ -70,6 +73,20 @@ class ScriptedUi : public Ui {
   void ShowSheet(const Sheet& sheet) override {
     events.push_back({"sheet", sheet.page_header, ""});
     sheets.push_back(sheet);
+  }
+
+  std::string ChooseFromList(const ListChoice& choice) override {
+    events.push_back({"list", choice.label, choice.caption});
+    list_choices.push_back(choice);
+    if (list_answers.empty()) return "";
+    std::string answer = list_answers.front();
+    list_answers.pop_front();
+    return answer;
+  }
+  // The program really runs (the tests' runners are small scripts).
+  Status RunAndWait(const std::string& program, const std::string& working_folder) override {
+    events.push_back({"run", program, working_folder});
+    return RunProgramAndWait(program, working_folder);
   }
 
   CountingProgress last_progress;

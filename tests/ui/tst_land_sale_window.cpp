@@ -44,6 +44,7 @@
 #include "ui/interaction/qt_ui.h"
 #include "ui/kit/table_grid.h"
 #include "modal_driver.h"
+#include "recording_runner.h"
 #include "sale_window_driver.h"
 #include "app/saved/calc_files.h"
 #include "sale_fixture.h"
@@ -236,7 +237,8 @@ class TstLandSaleWindow : public QObject {
       QTest::mouseClick(window->addressPage()->previousButton(), Qt::LeftButton);
       QCOMPARE(folder->currentWidget(), window->statePage());
       AddressPage* address = window->addressPage();
-      for (BitmapButton* later : {address->nextButton(), address->editFormatButton()}) QVERIFY(!later->isEnabled());
+      for (BitmapButton* form : {address->nextButton(), address->editFormatButton()}) QVERIFY(form->isEnabled());
+      QCOMPARE(address->editFormatButton()->toolTip(), QStringLiteral("Modifica el formato de la forma 15C"));
       QVERIFY(address->feesButton()->isEnabled());
       QVERIFY(address->dutiesButton()->isEnabled());
       QCOMPARE(address->feesButton()->toolTip(), QStringLiteral("Calculo de aranceles notariales"));
@@ -745,6 +747,50 @@ class TstLandSaleWindow : public QObject {
     QFile buyers(QDir(folder).filePath("CASO7_Adquirientes.TXT"));
     QVERIFY(buyers.open(QIODevice::ReadOnly));
     QCOMPARE(buyers.readAll(), QByteArray("1|||Comprador||\r\n"));
+  }
+
+  void nextOnTheAddressPagePrintsForm15cPerSeller() {
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    vadrel::testing::RecordingRunner runner(bin.path().toStdString(), dir_.path().toStdString());
+    BoxSeen fronts, reverses;
+    bool stayed = false, enabled_again = false;
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      // Gains of 15,000.00 and 10,000.00: the state's 5 % is 750.00 and
+      // 500.00, below each seller's tax (1,100.00 and 600.00), paid on the
+      // sale date (no update, no surcharges).
+      TypeGenerales(window, "100000", "125000");
+      TypeTwoSellers(window);
+      QVERIFY(Calculate(window).preview);
+      AddressPage* address = window->addressPage();
+      Show(window, address);
+      TypeAndLeave(address->field(0), "Av. Juarez");
+      AnswerBox(&fronts, QMessageBox::Yes, [&] { AnswerBox(&reverses, QMessageBox::Yes); });
+      QTest::mouseClick(address->nextButton(), Qt::LeftButton);
+      stayed = window->folder()->currentWidget() == address;
+      enabled_again = window->isEnabled();
+    }));
+    QCOMPARE(fronts.text, QStringLiteral("Se imprimira una Caratula por cada enajenante"));
+    QCOMPARE(fronts.title, QStringLiteral("FORMA 15C"));
+    QCOMPARE(reverses.text, QStringLiteral("Se imprimira un Reverso por cada enajenante"));
+    QVERIFY(stayed);
+    QVERIFY(enabled_again);
+    // One front per seller, then the reverses over the last seller's record,
+    // each with F15CAgs free for the runner.
+    QCOMPARE(runner.Runs(), (std::vector<std::string>{"free", "free", "free", "free"}));
+    const char* reports[] = {"15CAGS.FRX", "15CAGS.FRX", "15CAGSR.FRX", "15CAGSR.FRX"};
+    const char* sellers[] = {"Ana", "Luis", "Luis", "Luis"};
+    const double due[] = {750, 500, 500, 500};
+    for (int n = 0; n < 4; ++n) {
+      QCOMPARE(runner.Command(n, "MODE"), std::string("Print"));
+      QCOMPARE(runner.Command(n, "PATH"), dir_.path().toStdString() + "/");
+      QCOMPARE(runner.Command(n, "REPORT"), std::string(reports[n]));
+      QCOMPARE(runner.Form(n, "NomEna"), std::string(sellers[n]));
+      QCOMPARE(runner.Form(n, "CalleIn"), std::string("Av. Juarez"));
+      QCOMPARE(runner.FormNumber(n, "dIPagar"), due[n]);
+      QCOMPARE(runner.FormNumber(n, "ETotal"), due[n]);
+    }
+    QVERIFY(program_->tables.Get("F15CAgs") != nullptr);
   }
 };
 

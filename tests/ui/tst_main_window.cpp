@@ -99,9 +99,11 @@ class TestMainWindow : public QObject {
     }
     QToolButton* update = window_->ribbon()->button("Actualizacion de tablas por internet");
     QVERIFY(update != nullptr && update->isEnabled());
-    // a button whose command is not built yet stays disabled
-    QToolButton* format = window_->ribbon()->button("Nuevo Formato");
-    QVERIFY(format != nullptr && !format->isEnabled());
+    // the four buttons of "FORMATOS" run their commands
+    for (const char* format : {"Editar formato", "Configuracion general", "Nuevo Formato", "Previsualizacion"}) {
+      QToolButton* button = window_->ribbon()->button(format);
+      QVERIFY2(button != nullptr && button->isEnabled(), format);
+    }
     QToolButton* reindex = window_->ribbon()->button("Reindexar");
     QVERIFY(reindex != nullptr && reindex->isEnabled());
     QCOMPARE(reindex->width(), 150);

@@ -3,7 +3,10 @@
 
 #include "ui/interaction/qt_ui.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QProcess>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include "ui/kit/message_box.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/preview/sheet_preview.h"
+#include "ui/reports/report_list_dialog.h"
 
 namespace vadrel::ui {
 namespace {
@@ -111,5 +115,53 @@ void QtUi::RunWithProgress(const std::string& title, const std::string& text,
 }
 
 void QtUi::ShowSheet(const Sheet& sheet) { ShowSheetPreview(sheet, parent_); }
+
+std::string QtUi::ChooseFromList(const ListChoice& choice) { return ChooseFromReportList(choice, parent_); }
+
+Status QtUi::RunAndWait(const std::string& program, const std::string& working_folder) {
+  QProcess process;
+  process.setProgram(Q(program));
+  process.setArguments({});
+  process.setWorkingDirectory(Q(working_folder));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+
+  // Every window that takes input now is disabled for the run and enabled
+  // again after it.
+  QList<QPointer<QWidget>> disabled;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->isEnabled()) {
+      w->setEnabled(false);
+      disabled.append(w);
+    }
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QEventLoop loop;
+  bool failed_to_start = false;
+  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) {
+      failed_to_start = true;
+      loop.quit();
+    }
+  });
+  process.start();
+  process.closeWriteChannel();  // the runner reads nothing from the program
+  if (!failed_to_start && process.state() != QProcess::NotRunning) loop.exec();
+  QApplication::restoreOverrideCursor();
+  for (const QPointer<QWidget>& w : disabled) {
+    if (w) w->setEnabled(true);
+  }
+
+  if (failed_to_start || process.error() == QProcess::FailedToStart) {
+    return Status::IOError(program + ": no se pudo ejecutar: " + process.errorString().toStdString());
+  }
+  if (process.exitStatus() == QProcess::CrashExit) {
+    return Status::IOError(program + ": termino de forma anormal");
+  }
+  if (process.exitCode() != 0) {
+    return Status::IOError(program + ": termino con el estado " + std::to_string(process.exitCode()));
+  }
+  return Status::Ok();
+}
 
 }  // namespace vadrel::ui

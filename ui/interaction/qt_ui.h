@@ -47,6 +47,13 @@ class QtUi : public vadrel::Ui {
                        const std::function<void(Progress& bar)>& work) override;
   // The sheet's print preview (ShowSheetPreview).
   void ShowSheet(const Sheet& sheet) override;
+  // The list dialog REPORTES_LISTA (ChooseFromReportList).
+  std::string ChooseFromList(const ListChoice& choice) override;
+  // QProcess, started directly (no shell), waited for in a local event loop
+  // so that the windows keep painting; every window of the program is
+  // disabled meanwhile (no click or key reaches them, none is queued for
+  // later) and the cursor shows that the program waits.
+  Status RunAndWait(const std::string& program, const std::string& working_folder) override;
 
   // The program states file filters as "description | patterns |", one pair
   // or more: "Calculos | *.MEC |" becomes Qt's "Calculos (*.MEC)", pairs are

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/reports/report_commands.h"
+#include "app/sale/state_form.h"
 #include "ui/fees/fee_commands.h"
 #include "ui/kit/bitmap_button.h"
 #include "ui/kit/masked_field.h"
@@ -50,6 +52,16 @@ AddressPage::AddressPage(app::Program& program, QWidget* parent)
   SetUpButton(form_->editFormat, "Modifica formato 15c", "editar2.BMP");
   SetUpButton(form_->fees, "Aranceles", "Aranceles.BMP");
   SetUpButton(form_->duties, "Derechos", "Derechos.BMP");
+  // "Siguiente" fills and prints form 15C and stays on this last page.
+  connect(form_->next, &QToolButton::clicked, this, [this] {
+    if (!ConfirmTyping()) return;
+    const std::string folder = program_.program_folder;
+    static_cast<void>(app::PrintStateForms(program_, folder, [this, &folder](const std::string& data_name) {
+      return app::PrintReportFormat(program_, data_name, folder);
+    }));
+  });
+  connect(form_->editFormat, &QToolButton::clicked, this,
+          [this] { static_cast<void>(app::EditReportFormat(program_, program_.program_folder)); });
   connect(form_->fees, &QToolButton::clicked, this, [this] { ChooseFeeState(program_, window()); });
   connect(form_->duties, &QToolButton::clicked, this, [this] { ChooseDutyState(program_, window()); });
 }

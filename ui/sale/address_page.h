@@ -1,6 +1,7 @@
 // AddressPage: the "Domicilio" page of the sale window (Estado_Domicilio):
 // the address where the income was obtained, and the buttons to form 15C
-// (not available yet: shown disabled), notary fees and registry duties.
+// ("Siguiente" fills and prints it, "Modifica formato 15c" edits a format),
+// notary fees and registry duties.
 #pragma once
 
 #include <memory>

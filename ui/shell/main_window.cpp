@@ -18,6 +18,7 @@
 #include "core/base/file_system.h"
 #include "core/base/picture.h"
 #include "ui/acquisition/acquisition_commands.h"
+#include "ui/reports/report_ribbon_commands.h"
 #include "ui/sale/sale_commands.h"
 #include "ui/fees/fee_commands.h"
 #include "ui/interaction/qt_ui.h"
@@ -102,6 +103,7 @@ Ribbon::Commands MainWindow::BuildCommands() {
   AddSaleCommands(commands, program_, this);
   AddAcquisitionCommands(commands, program_, this);
   AddFeeCommands(commands, program_, this);
+  AddReportCommands(commands, program_);
   AddUpdateCommands(commands, program_, [this] { ShowLatestData(ComputeLatestData(program_)); });
   return commands;
 }
