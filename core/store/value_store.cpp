@@ -7,17 +7,46 @@
 
 namespace vadrel::store {
 
+namespace {
+
+// Calls f with the upper-case form of name. Names are short: they are
+// upper-cased on the stack, so looking a value up allocates nothing.
+template <typename F>
+auto WithUpperName(std::string_view name, F&& f) {
+  char buf[64];
+  if (name.size() > sizeof buf) {
+    const std::string up = ToUpperAscii(name);
+    return f(std::string_view(up));
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    buf[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return f(std::string_view(buf, name.size()));
+}
+
+}  // namespace
+
 void ValueStore::Set(std::string_view name, Value value) {
-  values_.insert_or_assign(ToUpperAscii(name), std::move(value));
+  // One search: the place found serves the new name as a hint.
+  WithUpperName(name, [&](std::string_view up) {
+    auto it = values_.lower_bound(up);
+    if (it != values_.end() && it->first == up) {
+      it->second = std::move(value);
+    } else {
+      values_.emplace_hint(it, std::string(up), std::move(value));
+    }
+    return 0;
+  });
 }
 
 const Value* ValueStore::Find(std::string_view name) const {
-  auto it = values_.find(ToUpperAscii(name));
+  auto it = WithUpperName(name, [this](std::string_view up) { return values_.find(up); });
   return it == values_.end() ? nullptr : &it->second;
 }
 
 Value* ValueStore::FindMutable(std::string_view name) {
-  auto it = values_.find(ToUpperAscii(name));
+  auto it = WithUpperName(name, [this](std::string_view up) { return values_.find(up); });
   return it == values_.end() ? nullptr : &it->second;
 }
 
@@ -41,7 +70,12 @@ bool ValueStore::GetLogical(std::string_view name) const {
   return v && v->logical();
 }
 
-bool ValueStore::Release(std::string_view name) { return values_.erase(ToUpperAscii(name)) > 0; }
+bool ValueStore::Release(std::string_view name) {
+  auto it = WithUpperName(name, [this](std::string_view up) { return values_.find(up); });
+  if (it == values_.end()) return false;
+  values_.erase(it);
+  return true;
+}
 
 size_t ValueStore::ReleasePrefix(std::string_view prefix) {
   const std::string p = ToUpperAscii(prefix);

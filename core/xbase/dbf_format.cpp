@@ -155,13 +155,15 @@ Status DecodeDbfHeader(const std::string& path, const std::string& bytes, uint64
       f.width = lo;
       f.decimals = hi;
     }
-    std::string where = path + ": field descriptor " + std::to_string(header->fields.size() + 1) +
-                        " at offset " + std::to_string(pos);
-    if (f.name.empty()) return Status::Corruption(where + " has no name");
-    if (f.width == 0) return Status::Corruption(where + " (" + f.name + ") has width 0");
+    auto where = [&] {
+      return path + ": field descriptor " + std::to_string(header->fields.size() + 1) + " at offset " +
+             std::to_string(pos);
+    };
+    if (f.name.empty()) return Status::Corruption(where() + " has no name");
+    if (f.width == 0) return Status::Corruption(where() + " (" + f.name + ") has width 0");
     if (std::string("CNDLF").find(f.type) == std::string::npos)
-      return Status::NotSupported(where + " (" + f.name + ") has type '" + std::string(1, f.type) + "'");
-    if (!seen.insert(f.name).second) return Status::Corruption(where + ": field " + f.name + " twice");
+      return Status::NotSupported(where() + " (" + f.name + ") has type '" + std::string(1, f.type) + "'");
+    if (!seen.insert(f.name).second) return Status::Corruption(where() + ": field " + f.name + " twice");
     f.offset = offset;
     offset += f.width;
     header->fields.push_back(f);
@@ -192,13 +194,17 @@ Status EncodeNumber(double value, uint32_t width, uint32_t decimals, std::string
   if (!std::isfinite(value)) return Status::InvalidArgument("number is not finite");
   double r = Round(value, static_cast<int>(decimals));
   if (r == 0) r = 0;  // no "-0.00"
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%*.*f", static_cast<int>(width), static_cast<int>(decimals), r);
-  if (n < 0 || static_cast<uint32_t>(n) > width) {
-    return Status::InvalidArgument("value " + std::string(buf) + " does not fit in " +
-                                   std::to_string(width) + " positions");
+  // Fixed notation with `decimals` digits, as printf's "%.*f" writes it,
+  // right-aligned in the field's width.
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, static_cast<int>(decimals));
+  if (ec != std::errc() || static_cast<size_t>(end - buf) > width) {
+    std::string shown = ec == std::errc() ? std::string(buf, end) : std::to_string(r);
+    return Status::InvalidArgument("value " + shown + " does not fit in " + std::to_string(width) + " positions");
   }
-  out->assign(buf, static_cast<size_t>(n));
+  const size_t n = static_cast<size_t>(end - buf);
+  out->assign(width - n, ' ');
+  out->append(buf, n);
   return Status::Ok();
 }
 

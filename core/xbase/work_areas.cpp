@@ -17,9 +17,20 @@ std::string WorkAreas::TablePath(const std::string& name) const {
 }
 
 int WorkAreas::Find(const std::string& alias) const {
-  std::string up = UpperName(alias);
+  // Compared without regard to ASCII case, without copies: screens look
+  // tables up by alias at every step.
+  auto same = [&alias](const std::string& other) {
+    if (other.size() != alias.size()) return false;
+    for (size_t k = 0; k < alias.size(); ++k) {
+      char a = alias[k], b = other[k];
+      if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+      if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+      if (a != b) return false;
+    }
+    return true;
+  };
   for (size_t i = 0; i < areas_.size(); ++i) {
-    if (UpperName(areas_[i].alias) == up) return static_cast<int>(i);
+    if (same(areas_[i].alias)) return static_cast<int>(i);
   }
   return -1;
 }
