@@ -38,14 +38,20 @@ bool CloseDataTable(Program& program, const std::string& alias) {
   return false;
 }
 
-// Opens the data table again from the program folder, exclusively and
-// without its index; false after a box.
+// Opens the data table again from the program folder, exclusively, with
+// its index attached again when it has one: the forms that follow rewrite
+// the table, and an index left behind would disagree with it; false after
+// a box.
 bool ReopenDataTable(Program& program, const std::string& alias, const std::string& program_folder) {
   if (program.tables.Get(alias) != nullptr) return true;
   const store::TableSpec* spec = store::FindTable(alias);
   const std::string file = spec != nullptr ? spec->file : alias + ".dbf";
   xbase::ScopedSelection keep(program.tables);
-  const Status st = program.tables.Use(JoinPath(program_folder, file), alias, xbase::ShareMode::kExclusive);
+  Status st = program.tables.Use(JoinPath(program_folder, file), alias, xbase::ShareMode::kExclusive);
+  if (st.ok()) {
+    st = program.tables.Get(alias)->AttachIndex();
+    if (st.IsNotFound()) st = Status::Ok();  // a table without an index file
+  }
   if (st.ok()) return true;
   program.ui.Stop("No se pudo abrir de nuevo la tabla " + alias + " despues de imprimir: " + st.message());
   return false;

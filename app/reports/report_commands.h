@@ -77,7 +77,7 @@ std::string DataTableOfFormat(const std::string& format);
 // format with ChooseReportFormat. The data table, when there is one, is
 // closed before the runner starts and opened again after it ends (also
 // after a failure) from program_folder under its alias, exclusively and
-// without its index. False after a stop box naming the failed step.
+// with its index attached again (the forms that follow rewrite it). False after a stop box naming the failed step.
 [[nodiscard]] bool PrintReportFormat(Program& program, const std::string& data_name,
                                      const std::string& program_folder);
 

@@ -99,12 +99,12 @@ TEST_F(ReportCommandsTest, NamedPrintFreesTheFormTableDuringTheRun) {
   ASSERT_EQ(runner.Runs(), std::vector<std::string>{"free"});
   EXPECT_EQ(runner.Command(0, "MODE"), "Print");
   EXPECT_EQ(runner.Command(0, "REPORT"), "15CGTO.FRX");
-  // Open again under its alias, exclusively, without its index: another
-  // process cannot open it now.
+  // Open again under its alias, exclusively, with its index (the next
+  // forms rewrite the table): another process cannot open it now.
   xbase::Table* form = program_->tables.Get("F15CAgs");
   ASSERT_NE(form, nullptr);
   EXPECT_FALSE(form->shared());
-  EXPECT_FALSE(form->has_index());
+  EXPECT_TRUE(form->has_index());
   std::string out;
   EXPECT_NE(vadrel::testing::RunCommand(vadrel::testing::ShellQuote(VADREL_CLI_PATH) + " dump " +
                                             vadrel::testing::ShellQuote(dir_.File("F15CAgs.dbf")) + " 2>&1",

@@ -5,6 +5,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -790,6 +794,43 @@ class TstLandSaleWindow : public QObject {
       QCOMPARE(runner.FormNumber(n, "dIPagar"), due[n]);
       QCOMPARE(runner.FormNumber(n, "ETotal"), due[n]);
     }
+    QVERIFY(program_->tables.Get("F15CAgs") != nullptr);
+  }
+
+  // The whole way with the real runner: "Siguiente" writes the command
+  // record, starts vadrel-report from the program's side and the runner
+  // prints the shipped front over F15CAgs (to a PDF, through its test door,
+  // instead of the preview). With no reverses the last print is the second
+  // seller's front: 5 % of a 10,000.00 gain, 500 to pay.
+  void nextPrintsTheShippedFrontThroughTheRealRunner() {
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString pdf = out.filePath(QStringLiteral("forma.pdf"));
+    ::setenv("VADREL_REPORT_RUNNER", VADREL_REPORT_PATH, 1);
+    ::setenv("VADREL_REPORT_PDF", pdf.toLocal8Bit().constData(), 1);
+    BoxSeen fronts, reverses;
+    QVERIFY(RunCase(app::kSoloTerrenoSin, [&](CalcWindow* window) {
+      TypeGenerales(window, "100000", "125000");
+      TypeTwoSellers(window);
+      QVERIFY(Calculate(window).preview);
+      AddressPage* address = window->addressPage();
+      Show(window, address);
+      TypeAndLeave(address->field(0), "Av. Juarez");
+      AnswerBox(&fronts, QMessageBox::Yes, [&] { AnswerBox(&reverses, QMessageBox::No); });
+      QTest::mouseClick(address->nextButton(), Qt::LeftButton);
+    }));
+    ::unsetenv("VADREL_REPORT_RUNNER");
+    ::unsetenv("VADREL_REPORT_PDF");
+    QCOMPARE(reverses.text, QStringLiteral("Se imprimira un Reverso por cada enajenante"));
+    QVERIFY2(QFileInfo::exists(pdf), "the runner wrote no PDF");
+    QProcess text;
+    text.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("Luis")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("Av. Juarez")), qPrintable(printed));
+    QVERIFY2(QRegularExpression(QStringLiteral("\\$\\s*500\\b")).match(printed).hasMatch(), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("Ana")), qPrintable(printed));
     QVERIFY(program_->tables.Get("F15CAgs") != nullptr);
   }
 };
