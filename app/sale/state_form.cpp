@@ -78,8 +78,10 @@ bool UpdateAndSurcharges(Program& program, double due, double* update, double* s
   const double type = v.GetNumber(names::WM_NTDECLA);
   bool applies = false;
   if (type == 1) {
-    // Normal: only a payment in a later month of the sale's year or after.
-    applies = payment.month() > sale.month() && payment.year() >= sale.year();
+    // Normal: only a payment in a later month than the sale's, the years
+    // counted too (a January payment after a March sale of the year before
+    // is ten months late, not on time).
+    applies = payment.year() * 12 + payment.month() > sale.year() * 12 + sale.month();
   } else if (type == 2) {
     applies = due >= 0;  // complementary: the balance is 0 or due
   }

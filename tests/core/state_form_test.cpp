@@ -64,6 +64,12 @@ class StateFormTest : public ::testing::Test {
       ASSERT_TRUE(t.PutNumber(store::InpcField(m), inpc[m - 1]).ok());
       ASSERT_TRUE(t.PutNumber(store::RateField(m), rates[m - 1]).ok());
     }
+    // 2012: January's INPC 112 and rate 1 %, February's rate 1 %.
+    ASSERT_TRUE(t.Append().ok());
+    ASSERT_TRUE(t.PutNumber("Anio", 2012).ok());
+    ASSERT_TRUE(t.PutNumber(store::InpcField(1), 112).ok());
+    ASSERT_TRUE(t.PutNumber(store::RateField(1), 1).ok());
+    ASSERT_TRUE(t.PutNumber(store::RateField(2), 1).ok());
     ASSERT_TRUE(t.Commit().ok());
     ASSERT_TRUE(t.UnlockAll().ok());
     xbase::Table& params = *program_.tables.Get("Params");
@@ -194,8 +200,14 @@ TEST_F(StateFormTest, BalanceUpdateAndSurchargesByDeclarationType) {
   const Case cases[] = {
       {"normal, paid in May", 1, "20/05/2011", 0, 0, "N", 10400, 0, 312, 12, 10724},
       {"normal, paid in the sale month", 1, "31/03/2011", 0, 0, "N", 10400, 0, 0, 0, 10400},
-      // January is not a later month than March: no update for a normal one.
-      {"normal, paid in January of the next year", 1, "20/01/2012", 0, 0, "N", 10400, 0, 0, 0, 10400},
+      // January of the next year is ten months later: December / February =
+      // 111 / 100, updated 11,544.00, BAct 1,144; surcharges March to
+      // December 2011 (4 + 7 x 1 = 11 %) and January 2012 (1 %), 12 %:
+      // CRec R0(1,144 x 12 %) = R0(137.28) = 137; total 11,681.
+      {"normal, paid in January of the next year", 1, "20/01/2012", 0, 0, "N", 10400, 0, 1144, 137, 11681},
+      // February 2012: January / February = 112 / 100, updated 11,648.00,
+      // BAct 1,248; 11 + 1 + 1 = 13 %: CRec R0(162.24) = 162; total 11,810.
+      {"normal, paid in February of the next year", 1, "20/02/2012", 0, 0, "N", 10400, 0, 1248, 162, 11810},
       // Due 10,000: updated 10,300.00, BAct 300, CRec R0(12.00) = 12.
       {"complementary with a balance due", 2, "20/05/2011", 400, 0, "C", 10000, 0, 300, 12, 10312},
       {"complementary above the tax", 2, "20/05/2011", 12000.40, 850, "C", 0, 1600, 0, 0, 850},
