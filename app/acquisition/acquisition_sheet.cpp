@@ -66,7 +66,9 @@ void Print(Program& program, const char* code) {
 }  // namespace
 
 std::string AcquisitionPageHeader(Program& program) {
-  double numero = 0;
+  // The number as Params holds it now; when Params cannot be read, the
+  // number it held at start-up (never a 0 that is nobody's number).
+  double numero = program.values.GetNumber(names::W_NNUMNOTA);
   if (xbase::Table* params = program.tables.Get(aliases::Params);
       params != nullptr && params->GoTop().ok() && !params->Eof()) {
     numero = params->GetNumber(fields::Numero);

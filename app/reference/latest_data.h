@@ -1,6 +1,8 @@
 // The finders of the latest reference data, for the four captions of the
 // main window: latest INPC, latest surcharge rate, newest tariff table and
-// newest adjustment table. Each returns an upper-case text.
+// newest adjustment table. Each returns an upper-case text; a table that
+// cannot be read gives "NO SE PUDO LEER " and its file name, never the text
+// of an empty table.
 #pragma once
 
 #include <string>

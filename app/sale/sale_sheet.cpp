@@ -122,9 +122,13 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& lines)
 }  // namespace
 
 std::string SalePageHeader(Program& program) {
-  double numero = 0;
-  if (xbase::Table* params = program.tables.Get(aliases::Params); params != nullptr && params->GoTop().ok() && !params->Eof())
+  // The number as Params holds it now; when Params cannot be read, the
+  // number it held at start-up (never a 0 that is nobody's number).
+  double numero = program.values.GetNumber(names::W_NNUMNOTA);
+  if (xbase::Table* params = program.tables.Get(aliases::Params);
+      params != nullptr && params->GoTop().ok() && !params->Eof()) {
     numero = params->GetNumber(fields::Numero);
+  }
   return "Lic. " + Trim(program.values.GetText(names::W_CNOMBRE)) + "  Notario Publico No. " + FormatPicture(numero, "9999");
 }
 

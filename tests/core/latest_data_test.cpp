@@ -1,9 +1,14 @@
-// The four captions' finders on empty, zero-only and filled tables.
+// The four captions' finders on empty, zero-only, filled and unreadable
+// tables.
 
 #include "app/reference/latest_data.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "read_failing_fs.h"
 #include "scripted_ui.h"
 #include "test_util.h"
 #include "app/startup/startup.h"
@@ -58,6 +63,31 @@ TEST_F(LatestDataTest, NewestTableIsTheHighestNumber) {
   Header("TCongres", 3, "Ajuste Congreso");
   EXPECT_EQ("TARIFA ANUAL 2012", FindLatestTariffTable(program_));
   EXPECT_EQ("AJUSTE CONGRESO", FindLatestAdjustmentTable(program_));
+}
+
+// A disk that fails under a table is not an empty table: the caption names
+// the file that could not be read.
+TEST(LatestDataUnreadable, AFailedReadIsNamedNotTakenForNoData) {
+  vadrel::testing::TempDir dir;
+  vadrel::testing::ScriptedUi ui;
+  vadrel::testing::ReadFailingFs fs;
+  Program program(fs, ui);
+  ASSERT_TRUE(StartProgram(program, dir.path()));
+  for (const char* alias : {"Tablas", "TCongres"}) {
+    xbase::Table& t = *program.tables.Get(alias);
+    ASSERT_TRUE(t.Append().ok());
+    ASSERT_TRUE(t.PutNumber("Numero", 1).ok());
+    ASSERT_TRUE(t.PutString("Nombre", "Tarifa").ok());
+    ASSERT_TRUE(t.UnlockAll().ok());
+  }
+  fs.failing = "Tablas.";
+  EXPECT_EQ("NO SE PUDO LEER TABLAS.DBF", FindLatestTariffTable(program));
+  EXPECT_EQ("TARIFA", FindLatestAdjustmentTable(program));
+  fs.failing = "ndices.";
+  EXPECT_EQ("NO SE PUDO LEER TINDICES.DBF", FindLatestInpc(program));
+  EXPECT_EQ("NO SE PUDO LEER TINDICES.DBF", FindLatestSurchargeRate(program));
+  fs.failing.clear();
+  EXPECT_EQ("NO HAY INDICES", FindLatestInpc(program));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/base/picture.h"
 #include "app/sale/deductions.h"
+#include "read_failing_fs.h"
 #include "scripted_ui.h"
 #include "core/store/catalog.h"
 #include "test_util.h"
@@ -478,6 +479,28 @@ TEST(SheetFiguresTest, TheFirstFigureThatDoesNotFitIsNamedByItsLine) {
                 st.message());
     }
   }
+}
+
+// Params that cannot be read when a sheet is built: the page header keeps
+// the notary's number read at start-up, never a 0 that is nobody's number.
+TEST(SalePageHeaderUnreadable, KeepsTheNumberReadAtStart) {
+  vadrel::testing::TempDir dir;
+  vadrel::testing::ScriptedUi ui;
+  vadrel::testing::ReadFailingFs fs;
+  {
+    Program first(fs, ui);
+    ASSERT_TRUE(StartProgram(first, dir.path()));
+    xbase::Table& params = *first.tables.Get("Params");
+    ASSERT_TRUE(params.GoTop().ok());
+    ASSERT_TRUE(params.PutNumber("Numero", 27).ok());
+    ASSERT_TRUE(params.Commit().ok());
+    ASSERT_TRUE(first.tables.CloseAll().ok());
+  }
+  Program program(fs, ui);
+  ASSERT_TRUE(StartProgram(program, dir.path()));
+  program.values.SetText("W_CNOMBRE", "ANA RUIZ");
+  fs.failing = "Params.";
+  EXPECT_EQ("Lic. ANA RUIZ  Notario Publico No.   27", SalePageHeader(program));
 }
 
 }  // namespace
