@@ -255,18 +255,6 @@ Status FillFormatTable(xbase::Table& table, const ReportFormat& format) {
   return table.EndAppendBatch();
 }
 
-Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
-  uint64_t size = 0;
-  VADREL_RETURN_IF_ERROR(file->Size(&size));
-  bytes->assign(size, '\0');
-  size_t got = 0;
-  VADREL_RETURN_IF_ERROR(file->Read(0, size, bytes->data(), &got));
-  if (got != size) return Status::IOError(path + ": short read");
-  return Status::Ok();
-}
-
 }  // namespace
 
 Status WriteReportFormat(FileSystem& fs, const std::string& path, const ReportFormat& format) {

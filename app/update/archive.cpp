@@ -17,15 +17,6 @@ constexpr uint64_t kMaxUnpackedBytes = uint64_t{512} << 20;
 
 std::string ZipError(zip_error_t* error) { return zip_error_strerror(error); }
 
-Status ReadAll(FileSystem& fs, const std::string& path, std::string* bytes) {
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
-  uint64_t size = 0;
-  VADREL_RETURN_IF_ERROR(file->Size(&size));
-  bytes->resize(size);
-  return file->ReadExact(0, size, bytes->data());
-}
-
 }  // namespace
 
 bool IsSafeEntryName(const std::string& name) {
@@ -46,7 +37,7 @@ Status ReadArchive(FileSystem& fs, const std::string& archive_path,
                    std::vector<ArchiveEntry>* entries) {
   entries->clear();
   std::string bytes;
-  VADREL_RETURN_IF_ERROR(ReadAll(fs, archive_path, &bytes));
+  VADREL_RETURN_IF_ERROR(ReadWholeFile(fs, archive_path, &bytes));
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

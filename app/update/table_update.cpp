@@ -35,15 +35,6 @@ const store::TableSpec* SpecOfFile(const std::string& name, bool* index) {
   return nullptr;
 }
 
-Status ReadAll(FileSystem& fs, const std::string& path, std::string* bytes) {
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
-  uint64_t size = 0;
-  VADREL_RETURN_IF_ERROR(file->Size(&size));
-  bytes->resize(size);
-  return file->ReadExact(0, size, bytes->data());
-}
-
 Status EmptyFolder(FileSystem& fs, const std::string& folder) {
   VADREL_RETURN_IF_ERROR(fs.CreateDir(folder));
   std::vector<std::string> names;
@@ -99,14 +90,14 @@ Status Stage(Program& program, const std::vector<ArchiveEntry>& entries, std::ve
     VADREL_RETURN_IF_ERROR(table->Close());
     table.reset();
     StagedFile dbf{JoinPath(program.working_folder, spec->file), std::string()};
-    VADREL_RETURN_IF_ERROR(ReadAll(fs, path, &dbf.bytes));
+    VADREL_RETURN_IF_ERROR(ReadWholeFile(fs, path, &dbf.bytes));
     staged->push_back(std::move(dbf));
     if (!spec->tags.empty()) {
       const std::string cdx_name = ReplaceExtension(spec->file, ".cdx");
       std::string cdx_path;
       VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, JoinPath(folder, cdx_name), &cdx_path));
       StagedFile cdx{JoinPath(program.working_folder, cdx_name), std::string()};
-      VADREL_RETURN_IF_ERROR(ReadAll(fs, cdx_path, &cdx.bytes));
+      VADREL_RETURN_IF_ERROR(ReadWholeFile(fs, cdx_path, &cdx.bytes));
       staged->push_back(std::move(cdx));
     }
   }
@@ -181,7 +172,7 @@ Status InstallTableFiles(Program& program, const std::vector<ArchiveEntry>& entr
       continue;
     }
     StagedFile keep{path, std::string()};
-    VADREL_RETURN_IF_ERROR(ReadAll(fs, path, &keep.bytes));
+    VADREL_RETURN_IF_ERROR(ReadWholeFile(fs, path, &keep.bytes));
     old.push_back(std::move(keep));
   }
   Status closed = program.tables.CloseAll();

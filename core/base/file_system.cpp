@@ -78,6 +78,15 @@ Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* f
   return Status::Ok();
 }
 
+Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
+  std::unique_ptr<File> file;
+  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
+  uint64_t size = 0;
+  VADREL_RETURN_IF_ERROR(file->Size(&size));
+  bytes->resize(size);
+  return file->ReadExact(0, size, bytes->data());
+}
+
 Status WriteNewFile(FileSystem& fs, const std::string& path, std::string_view bytes) {
   std::unique_ptr<File> file;
   VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kCreateTruncate, &file));

@@ -108,6 +108,9 @@ Status ResolvePathNoCase(FileSystem& fs, const std::string& path, std::string* f
 // a new one. On failure the old file is as it was and no temporary is left.
 Status ReplaceFile(FileSystem& fs, const std::string& path, std::string_view bytes);
 
+// Reads a whole file into *bytes (replacing what it held).
+Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes);
+
 // Creates (or empties) the file at path, writes the bytes and syncs them.
 // Not whole-or-nothing by itself: the writers of ReplaceFiles use it.
 Status WriteNewFile(FileSystem& fs, const std::string& path, std::string_view bytes);

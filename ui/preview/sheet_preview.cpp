@@ -21,13 +21,13 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("vadrel::ui::SheetPreview", text); }
 
-// Asks for the PDF file's name; "" when the user cancels. Starts where the
-// last export went.
-QString AskPdfName(QWidget* parent) {
+}  // namespace
+
+QString AskPdfFileName(QWidget* parent, const QString& title) {
   static QString last_folder;
   if (last_folder.isEmpty())
     last_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(parent, Tr("Exportar a PDF"), last_folder, Tr("Documentos PDF (*.pdf)"));
+  QFileDialog dialog(parent, title, last_folder, Tr("Documentos PDF (*.pdf)"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -37,8 +37,6 @@ QString AskPdfName(QWidget* parent) {
   last_folder = QFileInfo(chosen).absolutePath();
   return chosen;
 }
-
-}  // namespace
 
 QFont CourierFont(double points) {
   QFont font;
@@ -136,7 +134,7 @@ void ShowPrintPreview(QPrinter& printer, const PagePainter& paint, QWidget* pare
     pdf->setObjectName(QStringLiteral("exportPdf"));
     if (QWidget* button = toolbar->widgetForAction(pdf)) button->setAccessibleName(pdf->text());
     QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &printer, &paint] {
-      const QString path = AskPdfName(&dialog);
+      const QString path = AskPdfFileName(&dialog, Tr("Exportar a PDF"));
       if (path.isEmpty()) return;
       const Status status =
           ExportPdf(paint, printer.pageLayout(), printer.fullPage(), printer.docName(), path.toStdString());

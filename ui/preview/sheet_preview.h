@@ -28,6 +28,10 @@ using PagePainter = std::function<bool(QPrinter* printer)>;
 // breaks come out the same.
 QFont CourierFont(double points);
 
+// Asks for the name of a PDF file to write; "" when the user cancels.
+// Starts in the folder the last PDF went to (the documents folder at first).
+QString AskPdfFileName(QWidget* parent, const QString& title);
+
 // Sheets are set in Courier New 12 pt.
 inline constexpr double kSheetFontPoints = 12;
 

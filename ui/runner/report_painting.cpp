@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include "ui/kit/message_box.h"
+#include "ui/preview/sheet_preview.h"
 
 namespace vadrel::ui {
 namespace {
@@ -37,20 +38,6 @@ Qt::Alignment AlignmentOf(app::ReportAlign align) {
     default:
       return Qt::AlignLeft;
   }
-}
-
-QString AskPdfName(QWidget* parent) {
-  static QString last_folder;
-  if (last_folder.isEmpty()) last_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QFileDialog dialog(parent, Tr("Guardar PDF"), last_folder, Tr("Documentos PDF (*.pdf)"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  const QString chosen = dialog.selectedFiles().constFirst();
-  last_folder = QFileInfo(chosen).absolutePath();
-  return chosen;
 }
 
 }  // namespace
@@ -186,7 +173,7 @@ void ShowReportPreview(const app::ReportLayout& layout, const app::RunnerSetting
     QAction* pdf = toolbar->addAction(Tr("Guardar PDF"));
     pdf->setObjectName(QStringLiteral("savePdf"));
     QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &layout, &settings, &title] {
-      const QString path = AskPdfName(&dialog);
+      const QString path = AskPdfFileName(&dialog, Tr("Guardar PDF"));
       if (path.isEmpty()) return;
       const Status status = WriteReportPdf(layout, settings, title, path.toStdString());
       if (!status.ok()) {

@@ -48,18 +48,6 @@ std::string StripFrx(const std::string& name) {
   return name;
 }
 
-Status ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
-  std::unique_ptr<File> file;
-  VADREL_RETURN_IF_ERROR(fs.Open(path, OpenMode::kReadOnly, &file));
-  uint64_t size = 0;
-  VADREL_RETURN_IF_ERROR(file->Size(&size));
-  bytes->assign(size, '\0');
-  size_t got = 0;
-  VADREL_RETURN_IF_ERROR(file->Read(0, size, bytes->data(), &got));
-  if (got != size) return Status::IOError(path + ": short read");
-  return Status::Ok();
-}
-
 // The format `report` of format_folder laid out over its data table of
 // data_folder.
 Status LayoutFormat(FileSystem& fs, const std::string& format_folder, const std::string& report,
