@@ -1,5 +1,7 @@
 #include "app/reports/shipped_formats.h"
 
+#include <functional>
+
 #include "core/base/text.h"
 
 namespace vadrel::app {
@@ -283,23 +285,44 @@ ReportFormat Budget() {
 
 }  // namespace
 
-std::vector<ShippedFormat> ShippedFormats() {
-  return {
-      {kForm15CAgsFile, Form15C("AGUASCALIENTES")},
-      {kForm15CAgsReverseFile, Form15CReverse()},
-      {kForm15CGtoFile, Form15C("GUANAJUATO")},
-      {kBudgetFile, Budget()},
+namespace {
+
+// Each shipped format's file and how it is built: a start with every file
+// present builds none of them.
+struct ShippedBuilder {
+  const char* file;
+  std::function<ReportFormat()> build;
+};
+
+const std::vector<ShippedBuilder>& ShippedBuilders() {
+  static const std::vector<ShippedBuilder> builders = {
+      {kForm15CAgsFile, [] { return Form15C("AGUASCALIENTES"); }},
+      {kForm15CAgsReverseFile, Form15CReverse},
+      {kForm15CGtoFile, [] { return Form15C("GUANAJUATO"); }},
+      {kBudgetFile, Budget},
   };
+  return builders;
+}
+
+}  // namespace
+
+std::vector<ShippedFormat> ShippedFormats() {
+  std::vector<ShippedFormat> formats;
+  for (const ShippedBuilder& b : ShippedBuilders()) formats.push_back({b.file, b.build()});
+  return formats;
 }
 
 Status WriteMissingShippedFormats(FileSystem& fs, const std::string& program_folder) {
-  for (const ShippedFormat& shipped : ShippedFormats()) {
+  for (const ShippedBuilder& shipped : ShippedBuilders()) {
     const std::string path = JoinPath(program_folder, shipped.file);
     std::string found;
     VADREL_RETURN_IF_ERROR(ResolvePathNoCase(fs, path, &found));
     if (!found.empty()) continue;
-    Status st = WriteReportFormat(fs, path, shipped.format);
-    if (!st.ok()) return Status::IOError(shipped.file + ": the report format cannot be written (" + st.message() + ")");
+    Status st = WriteReportFormat(fs, path, shipped.build());
+    if (!st.ok()) {
+      return Status::IOError(std::string(shipped.file) + ": the report format cannot be written (" + st.message() +
+                             ")");
+    }
   }
   return Status::Ok();
 }
