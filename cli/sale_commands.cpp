@@ -275,8 +275,8 @@ int Exencion(Context& ctx, const std::vector<std::string>& args) {
   StartedProgram run(ctx);
   if (!run.started()) return kExitRefused;
   app::Program& program = run.program();
-  std::string base;
-  if (!app::LoadCalculation(program, app::CalcFamily::kSale, ctx.Resolve(args[0]), &base)) return kExitRefused;
+  app::LoadedCalculation loaded;
+  if (!app::LoadCalculation(program, app::CalcFamily::kSale, ctx.Resolve(args[0]), &loaded)) return kExitRefused;
   const std::string code = TrimRight(program.values.GetText(names::WM_CTIPOCA));
   const app::SaleCaseDescription* description = app::FindSaleCase(code);
   if (description == nullptr) {
@@ -288,7 +288,7 @@ int Exencion(Context& ctx, const std::vector<std::string>& args) {
     return kExitUsage;
   }
   app::SaleCase sale(program, app::CaseSpec(*description));
-  if (!sale.StartFromSaved(base)) return kExitRefused;
+  if (!sale.StartFromSaved(loaded)) return kExitRefused;
   for (const auto& [name, value] : settings) {
     const Value* held = program.values.Find(name);
     if (held == nullptr || held->kind() != value.kind()) {

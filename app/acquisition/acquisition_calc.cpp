@@ -114,13 +114,13 @@ bool CalculateArt190(Program& program) { return Calculate(program, kArt190); }
 
 AcquisitionRun CalculateSavedAcquisition(Program& program, const std::string& path, std::string* code,
                                          const std::function<bool(Program&)>& then) {
-  std::string base;
-  if (!LoadCalculation(program, CalcFamily::kAcquisition, path, &base)) return AcquisitionRun::kRefused;
+  LoadedCalculation loaded;
+  if (!LoadCalculation(program, CalcFamily::kAcquisition, path, &loaded)) return AcquisitionRun::kRefused;
   *code = TrimRight(program.values.GetText(names::WM_CTIPOCA));
   const AcquisitionCaseDescription* description = FindAcquisitionCase(*code);
   if (description == nullptr) return AcquisitionRun::kUnknownCase;
   AcquisitionCase acquisition(program, *description);
-  if (!acquisition.StartFromSaved(base)) return AcquisitionRun::kRefused;
+  if (!acquisition.StartFromSaved(loaded)) return AcquisitionRun::kRefused;
   if (!description->calculate(program)) return AcquisitionRun::kRefused;
   if (then && !then(program)) return AcquisitionRun::kRefused;
   return AcquisitionRun::kDone;

@@ -12,6 +12,7 @@
 
 #include "app/acquisition/acquisition_arithmetic.h"
 #include "app/program/program.h"
+#include "app/saved/calc_files.h"
 #include "core/base/status.h"
 #include "core/store/value.h"
 
@@ -98,7 +99,10 @@ class AcquisitionCase {
   // cut copy, which is then discarded so a later save does not keep the
   // stale copy beside the new one. False after "Archivo inexistente" when
   // the file is missing, or a stop box when it cannot be read.
-  bool StartFromSaved(const std::string& saved_name);
+  [[nodiscard]] bool StartFromSaved(const std::string& saved_name);
+  // The same from a calculation LoadCalculation has just read: its values
+  // are set again from memory. Always true.
+  [[nodiscard]] bool StartFromSaved(const LoadedCalculation& loaded);
   // "Grabar": GRABACALCULOA; true when saved.
   bool Save();
 

@@ -169,11 +169,17 @@ bool SaleCase::StartFromSaved(const std::string& saved_name) {
     program_.ui.Warning("Archivo inexistente");
     return false;
   }
-  const Status st = store::RestoreValueFile(program_.fs, path, program_.values);
+  LoadedCalculation loaded;
+  const Status st = store::ReadValueFile(program_.fs, path, &loaded.values);
   if (!st.ok()) {
     program_.ui.Stop("El calculo no puede abrirse: " + st.message());
     return false;
   }
+  return StartFromSaved(loaded);
+}
+
+bool SaleCase::StartFromSaved(const LoadedCalculation& loaded) {
+  store::ApplyValues(program_.values, loaded.values);
   for (auto load : spec_.after_load) load(program_);
   // Long names were saved under their first 10 characters.
   for (const CutPair& pair : spec_.cut_pairs) {

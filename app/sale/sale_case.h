@@ -14,6 +14,7 @@
 #include "app/sale/deductions.h"
 #include "core/store/value.h"
 #include "app/program/program.h"
+#include "app/saved/calc_files.h"
 
 namespace vadrel::app {
 
@@ -142,6 +143,9 @@ class SaleCase {
   // "Archivo inexistente" when the file is missing, or a stop box when it
   // cannot be read.
   [[nodiscard]] bool StartFromSaved(const std::string& saved_name);
+  // The same from a calculation LoadCalculation has just read: its values
+  // are set again from memory. Always true.
+  [[nodiscard]] bool StartFromSaved(const LoadedCalculation& loaded);
   // "Grabar": the before-save steps, then GRABACALCULO; true when saved.
   [[nodiscard]] bool Save();
 

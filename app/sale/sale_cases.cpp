@@ -141,13 +141,13 @@ bool ShowCaseSheet(Program& program, const SaleCaseDescription& description) {
 
 SavedRun CalculateSaved(Program& program, const std::string& path, std::string* code,
                         const std::function<bool(Program&)>& then) {
-  std::string base;
-  if (!LoadCalculation(program, CalcFamily::kSale, path, &base)) return SavedRun::kRefused;
+  LoadedCalculation loaded;
+  if (!LoadCalculation(program, CalcFamily::kSale, path, &loaded)) return SavedRun::kRefused;
   *code = TrimRight(program.values.GetText(names::WM_CTIPOCA));
   const SaleCaseDescription* description = FindSaleCase(*code);
   if (description == nullptr) return SavedRun::kUnknownCase;
   SaleCase sale(program, CaseSpec(*description));
-  if (!sale.StartFromSaved(base)) return SavedRun::kRefused;
+  if (!sale.StartFromSaved(loaded)) return SavedRun::kRefused;
   if (!description->calculate(program, description->code)) return SavedRun::kRefused;
   if (then && !then(program)) return SavedRun::kRefused;
   return SavedRun::kDone;

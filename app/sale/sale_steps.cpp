@@ -4,6 +4,8 @@
 #include "app/sale/sale_steps.h"
 
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/base/picture.h"
 #include "core/base/round.h"
@@ -17,16 +19,13 @@
 
 namespace vadrel::app {
 
-ValuesBefore::ValuesBefore(store::ValueStore& values) : values_(values) {
-  for (const std::string& name : values.Names()) saved_.emplace_back(name, *values.Find(name));
-}
+ValuesBefore::ValuesBefore(store::ValueStore& values) : values_(values), saved_(values.Entries()) {}
 
 void ValuesBefore::Refuse() {
-  // Names come sorted from both sides, so one walk finds the new ones.
-  auto old = saved_.begin();
+  std::unordered_set<std::string_view> before;
+  for (const auto& entry : saved_) before.insert(entry.first);
   for (const std::string& name : values_.Names()) {
-    while (old != saved_.end() && old->first < name) ++old;
-    if (old == saved_.end() || old->first != name) values_.Release(name);
+    if (!before.contains(name)) values_.Release(name);
   }
   // Setting a value that exists keeps it in place (screens hold pointers).
   for (const auto& [name, value] : saved_) values_.Set(name, value);

@@ -78,19 +78,20 @@ bool Save(Program& program, CalcFamily family) {
   return true;
 }
 
-// Reads a side table whole, so a damaged one is found before anything changes.
-Status CheckSideTable(Program& program, const std::string& path) {
-  std::unique_ptr<Table> table;
-  VADREL_RETURN_IF_ERROR(Table::Open(program.fs, path, ShareMode::kShared, &table));
+// Opens a side table and reads it whole, so a damaged one is found before
+// anything changes; it stays open for the reload.
+Status OpenSideTable(Program& program, const std::string& path, std::unique_ptr<Table>* out) {
+  VADREL_RETURN_IF_ERROR(Table::OpenForReading(program.fs, path, out));
+  Table& table = **out;
   Status st;
-  for (st = table->GoTop(); st.ok() && !table->Eof(); st = table->Skip(1)) {
+  for (st = table.GoTop(); st.ok() && !table.Eof(); st = table.Skip(1)) {
   }
   return st;
 }
 
 // Empties a party table and fills it from a side table. The party tables are
 // open exclusively for the whole run, so they can be emptied in place.
-Status Reload(Program& program, const std::string& alias, const std::string& side) {
+Status Reload(Program& program, const std::string& alias, Table& side) {
   Table* party = program.tables.Get(alias);
   if (party == nullptr) return Status::NotFound(alias + " is not open");
   VADREL_RETURN_IF_ERROR(party->Zap());
@@ -100,21 +101,21 @@ Status Reload(Program& program, const std::string& alias, const std::string& sid
 
 void Open(Program& program, CalcFamily family) {
   std::string chosen = ChooseCalcFile(program, family, FileChoice::Purpose::kOpen);
-  std::string base;
-  if (!LoadCalculation(program, family, chosen, &base)) return;
+  LoadedCalculation loaded;
+  if (!LoadCalculation(program, family, chosen, &loaded)) return;
   const store::Value* code = program.values.Find(names::WM_CTIPOCA);
   if (code == nullptr || !code->is_text()) return;
   for (const std::string& screen : FamilyInfo(family).screens) {
     if (!TextEquals(code->text(), screen)) continue;
     auto it = Screens().find(screen);
-    if (it != Screens().end()) it->second(program, base);
+    if (it != Screens().end()) it->second(program, loaded.base_name);
     return;
   }
 }
 
 }  // namespace
 
-bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name) {
+bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, LoadedCalculation* loaded) {
   const CalcFamilyInfo& info = FamilyInfo(family);
   if (Trim(chosen).empty()) {
     program.ui.Warning("Nombre invalido");
@@ -129,21 +130,24 @@ bool LoadCalculation(Program& program, CalcFamily family, const std::string& cho
     return false;
   }
   std::vector<store::ValueRecord> records;
+  std::unique_ptr<Table> first_table;
+  std::unique_ptr<Table> second_table;
   Status st = store::ReadValueFile(program.fs, file, &records);
-  if (st.ok()) st = CheckSideTable(program, first);
-  if (st.ok()) st = CheckSideTable(program, second);
+  if (st.ok()) st = OpenSideTable(program, first, &first_table);
+  if (st.ok()) st = OpenSideTable(program, second, &second_table);
   if (!st.ok()) {
     program.ui.Stop("El calculo no puede abrirse: " + st.message());
     return false;
   }
   store::ApplyValues(program.values, records);
-  st = Reload(program, info.first_alias, first);
-  if (st.ok()) st = Reload(program, info.second_alias, second);
+  st = Reload(program, info.first_alias, *first_table);
+  if (st.ok()) st = Reload(program, info.second_alias, *second_table);
   if (!st.ok()) {
     program.ui.Stop("El calculo no puede abrirse: " + st.message());
     return false;
   }
-  *base_name = base;
+  loaded->base_name = base;
+  loaded->values = std::move(records);
   return true;
 }
 

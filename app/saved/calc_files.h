@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program/program.h"
+#include "core/store/value_file.h"
 
 namespace vadrel::app {
 
@@ -52,11 +53,20 @@ std::string CalcBaseName(const std::string& file_name);
 // changes nothing.
 void OpenSaleCalculation(Program& program);
 
+// A saved calculation once loaded: the name its value file and side tables
+// share, and the values as read from the value file.
+struct LoadedCalculation {
+  std::string base_name;
+  std::vector<store::ValueRecord> values;
+};
+
 // The loading part of "Abrir calculo almacenado" for a name already chosen
 // (the driver's way in): the same checks and boxes, the values restored and
-// the party tables reloaded; *base_name gets the name the side tables and
-// the value file share. False, with nothing changed, after a box.
-[[nodiscard]] bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen, std::string* base_name);
+// the party tables reloaded; *loaded keeps what was read, so that the case
+// can start from it without reading the file again. False, with nothing
+// changed, after a box.
+[[nodiscard]] bool LoadCalculation(Program& program, CalcFamily family, const std::string& chosen,
+                                   LoadedCalculation* loaded);
 // ABRECALCULOA.
 void OpenAcquisitionCalculation(Program& program);
 

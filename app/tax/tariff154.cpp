@@ -26,17 +26,22 @@ Status ApplyTariff154(Program& program, double amount, Date date, std::optional<
     *out = Tariff154Breakdown();
     return Status::Ok();
   }
-  int number = 0;
-  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::Tablas, date, &number));
   xbase::Table* headers = program.tables.Get(aliases::Tablas);
   xbase::Table* rows = program.tables.Get(aliases::Con_Tab);
+  if (headers == nullptr) return Status::NotFound("no table open under the alias Tablas");
   if (rows == nullptr) return Status::NotFound("no table open under the alias Con_Tab");
+  // The lookup takes each index's lock once; released before any box.
+  xbase::HeldReads held;
+  VADREL_RETURN_IF_ERROR(held.Hold(*headers));
+  int number = 0;
+  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::Tablas, date, &number));
   char key[16];
   std::snprintf(key, sizeof key, "%03d", number);
   VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
   bool found = false;
   VADREL_RETURN_IF_ERROR(headers->Seek(key, false, &found));
   if (!found) {
+    held.Release();
     program.ui.Info("No existe la tabla de isr seleccionada");
     return Status::Ok();
   }
@@ -46,9 +51,11 @@ Status ApplyTariff154(Program& program, double amount, Date date, std::optional<
   const int row_count = static_cast<int>(headers->GetNumber(fields::Rengs));
 
   VADREL_RETURN_IF_ERROR(rows->SetOrder("numero"));
+  VADREL_RETURN_IF_ERROR(held.Hold(*rows));
   bool any = false;
   VADREL_RETURN_IF_ERROR(RestrictToKeyRange(program, aliases::Con_Tab, key, key, true, &any));
   if (!any) {
+    held.Release();
     ShowErrorCode(program.ui, 99);
     program.ui.Info("4");
     return Status::Ok();

@@ -25,11 +25,12 @@ std::string ZeroPadded(int value, int width) {
   return text;
 }
 
-// Positions TIndices on the record of year; when missing shows the two boxes
-// and *found is false.
-Status SeekYear(Program& program, xbase::Table& indices, int year, bool* found) {
+// Positions TIndices on the record of year; when missing releases the held
+// reads, shows the two boxes and *found is false.
+Status SeekYear(Program& program, xbase::Table& indices, int year, xbase::HeldReads& held, bool* found) {
   VADREL_RETURN_IF_ERROR(indices.Seek(ZeroPadded(year, 4), false, found));
   if (*found) return Status::Ok();
+  held.Release();
   program.ui.Info("No existe indice");
   program.ui.Info(ZeroPadded(year, 4));
   return Status::Ok();
@@ -55,6 +56,8 @@ Status TableInForce(Program& program, const std::string& headers_alias, Date dat
   xbase::Table* headers = program.tables.Get(headers_alias);
   if (headers == nullptr) return Status::NotFound("no table open under the alias " + headers_alias);
   VADREL_RETURN_IF_ERROR(headers->SetOrder("Vigencia"));
+  xbase::HeldReads held;  // the walk takes the index's lock once
+  VADREL_RETURN_IF_ERROR(held.Hold(*headers));
   std::vector<std::pair<int, Date>> list;  // Numero and Vigencia, in Vigencia order
   Status st;
   for (st = headers->GoTop(); st.ok() && !headers->Eof(); st = headers->Skip()) {
@@ -81,10 +84,12 @@ Status LookUpInpcFactor(Program& program, Date acquisition, Date sale, InpcFacto
   xbase::Table* indices = program.tables.Get(aliases::TIndices);
   if (indices == nullptr) return Status::NotFound("no table open under the alias TIndices");
   VADREL_RETURN_IF_ERROR(indices->SetOrder("Anio"));
+  xbase::HeldReads held;  // the seeks take the index's lock once
+  VADREL_RETURN_IF_ERROR(held.Hold(*indices));
 
   // Positions on a year; false (the boxes shown) when it is missing.
   bool found = false;
-  auto seek_year = [&](int year) { return SeekYear(program, *indices, year, &found); };
+  auto seek_year = [&](int year) { return SeekYear(program, *indices, year, held, &found); };
 
   VADREL_RETURN_IF_ERROR(seek_year(acquisition.year()));
   if (!found) {
@@ -161,15 +166,20 @@ Status InpcUpdateFactor(Program& program, Date acquisition, Date sale, const std
 Status AdjustmentFactor(Program& program, double years, Date date, double* factor, bool* table_found) {
   *factor = 0;
   if (table_found != nullptr) *table_found = false;
-  int number = 0;
-  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::TCongres, date, &number));
   xbase::Table* headers = program.tables.Get(aliases::TCongres);
   xbase::Table* rows = program.tables.Get(aliases::Con_TCon);
+  if (headers == nullptr) return Status::NotFound("no table open under the alias TCongres");
   if (rows == nullptr) return Status::NotFound("no table open under the alias Con_TCon");
+  // The lookup takes each index's lock once; released before any box.
+  xbase::HeldReads held;
+  VADREL_RETURN_IF_ERROR(held.Hold(*headers));
+  int number = 0;
+  VADREL_RETURN_IF_ERROR(TableInForce(program, aliases::TCongres, date, &number));
   VADREL_RETURN_IF_ERROR(headers->SetOrder("numero"));
   bool found = false;
   VADREL_RETURN_IF_ERROR(headers->Seek(ZeroPadded(number, 3), false, &found));
   if (!found) {
+    held.Release();
     program.ui.Warning("No existe la tabla solicitada");
     return Status::Ok();
   }
@@ -177,6 +187,7 @@ Status AdjustmentFactor(Program& program, double years, Date date, double* facto
   program.values.SetNumber(names::WM_NTABAJUSTE, headers->GetNumber(fields::Numero));
 
   VADREL_RETURN_IF_ERROR(rows->SetOrder("numero"));
+  VADREL_RETURN_IF_ERROR(held.Hold(*rows));
   const std::string key = ZeroPadded(number, 3);
   bool any = false;
   VADREL_RETURN_IF_ERROR(RestrictToKeyRange(program, aliases::Con_TCon, key, key, false, &any));

@@ -1,7 +1,9 @@
-// ValueStore: a sorted map from upper-case names to values, and the scoped
+// ValueStore: a hash map from upper-case names to values, and the scoped
 // declarations of the calculation windows.
 
 #include "core/store/value_store.h"
+
+#include <algorithm>
 
 #include "core/base/text.h"
 
@@ -28,13 +30,12 @@ auto WithUpperName(std::string_view name, F&& f) {
 }  // namespace
 
 void ValueStore::Set(std::string_view name, Value value) {
-  // One search: the place found serves the new name as a hint.
   WithUpperName(name, [&](std::string_view up) {
-    auto it = values_.lower_bound(up);
-    if (it != values_.end() && it->first == up) {
+    auto it = values_.find(up);
+    if (it != values_.end()) {
       it->second = std::move(value);
     } else {
-      values_.emplace_hint(it, std::string(up), std::move(value));
+      values_.emplace(std::string(up), std::move(value));
     }
     return 0;
   });
@@ -79,24 +80,21 @@ bool ValueStore::Release(std::string_view name) {
 
 size_t ValueStore::ReleasePrefix(std::string_view prefix) {
   const std::string p = ToUpperAscii(prefix);
-  // The names that begin with p form one run of the sorted map.
-  auto first = values_.lower_bound(p);
-  auto last = first;
-  size_t n = 0;
-  while (last != values_.end() && last->first.starts_with(p)) {
-    ++last;
-    ++n;
-  }
-  values_.erase(first, last);
-  return n;
+  return std::erase_if(values_, [&p](const auto& entry) { return entry.first.starts_with(p); });
 }
 
 std::vector<std::string> ValueStore::Names(std::string_view prefix) const {
   const std::string p = ToUpperAscii(prefix);
   std::vector<std::string> names;
-  for (auto it = values_.lower_bound(p); it != values_.end() && it->first.starts_with(p); ++it)
-    names.push_back(it->first);
+  for (const auto& entry : values_) {
+    if (entry.first.starts_with(p)) names.push_back(entry.first);
+  }
+  std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::pair<std::string, Value>> ValueStore::Entries() const {
+  return {values_.begin(), values_.end()};
 }
 
 ScopedValues::ScopedValues(ValueStore& store,

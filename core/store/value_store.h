@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,9 +53,17 @@ class ValueStore {
   // names begin with prefix (without regard to case); all names by default.
   std::vector<std::string> Names(std::string_view prefix = {}) const;
   size_t size() const { return values_.size(); }
+  // Every name with its value, in no particular order: a copy of the whole
+  // store, to be put back later.
+  std::vector<std::pair<std::string, Value>> Entries() const;
 
  private:
-  std::map<std::string, Value, std::less<>> values_;
+  // Hashed upper-case names, looked up through a string_view.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Value, NameHash, std::equal_to<>> values_;
 };
 
 // Declares values for the life of the object, the way a calculation window

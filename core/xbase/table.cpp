@@ -155,6 +155,7 @@ Status Table::Close() {
   }
   Status ust = UnlockAll();
   if (st.ok()) st = ust;
+  held_reads_ = 0;  // the index's locks go with it
   index_.reset();
   file_.reset();
   return st;
@@ -231,6 +232,7 @@ Status Table::ExistingIndexPath(std::string* path) {
 
 Status Table::AttachIndex() {
   if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
+  if (held_reads_ > 0) return Status::InvalidArgument(path_ + ": the index is held for reading");
   VADREL_RETURN_IF_ERROR(FlushRecord());
   std::string cdx;
   VADREL_RETURN_IF_ERROR(ExistingIndexPath(&cdx));
@@ -276,6 +278,7 @@ Status Table::BuildKeys(const std::vector<Tag>& tags, std::vector<CdxKeyRun>* ke
 
 Status Table::CreateIndex(const std::vector<TagDef>& tags, const std::function<void(int)>& after_tag) {
   if (batch_) return Status::InvalidArgument(path_ + ": inside an append batch");
+  if (held_reads_ > 0) return Status::InvalidArgument(path_ + ": the index is held for reading");
   VADREL_RETURN_IF_ERROR(FlushRecord());
   // The old index is replaced whole: changes of it not yet written are
   // dropped (a mark already on its file stays until the new one is in).
@@ -393,6 +396,30 @@ Status Table::BeginIndexRead() {
 }
 
 void Table::EndIndexRead() { index_->EndRead(); }
+
+Status Table::HoldReads() {
+  if (!index_) return Status::Ok();
+  VADREL_RETURN_IF_ERROR(BeginIndexRead());
+  ++held_reads_;
+  return Status::Ok();
+}
+
+void Table::ReleaseReads() {
+  if (held_reads_ == 0) return;
+  --held_reads_;
+  if (index_) EndIndexRead();
+}
+
+Status HeldReads::Hold(Table& table) {
+  VADREL_RETURN_IF_ERROR(table.HoldReads());
+  tables_.push_back(&table);
+  return Status::Ok();
+}
+
+void HeldReads::Release() {
+  for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) (*it)->ReleaseReads();
+  tables_.clear();
+}
 
 Status Table::BeginIndexWrite() {
   bool reloaded = false;
@@ -1202,38 +1229,44 @@ Status Table::CopyTo(const std::string& dest_path) {
   return st;
 }
 
+Status Table::OpenForReading(FileSystem& fs, const std::string& path, std::unique_ptr<Table>* out) {
+  Status opened = Open(fs, path, ShareMode::kExclusive, out);
+  if (opened.IsBusy() || opened.IsIOError()) opened = Open(fs, path, ShareMode::kShared, out);
+  return opened;
+}
+
 Status Table::AppendFrom(const std::string& source_path) {
-  // Held exclusively when no other copy has it open, the source is read
-  // through the read-ahead buffer; otherwise record by record.
   std::unique_ptr<Table> source;
-  Status opened = Open(fs_, source_path, ShareMode::kExclusive, &source);
-  if (opened.IsBusy() || opened.IsIOError()) opened = Open(fs_, source_path, ShareMode::kShared, &source);
-  VADREL_RETURN_IF_ERROR(opened);
+  VADREL_RETURN_IF_ERROR(OpenForReading(fs_, source_path, &source));
+  return AppendFrom(*source);
+}
+
+Status Table::AppendFrom(Table& source) {
   struct Pair {
     const FieldDef* from;
     const FieldDef* to;
   };
   std::vector<Pair> pairs;
-  for (const FieldDef& f : source->fields()) {
+  for (const FieldDef& f : source.fields()) {
     int i = FieldIndex(f.name);
     if (i < 0) continue;
     const FieldDef& to = header_.fields[static_cast<size_t>(i)];
     if (to.type == f.type) pairs.push_back({&f, &to});
   }
-  // Just opened, without an index: the source stands on its first record.
+  VADREL_RETURN_IF_ERROR(source.GoTop());
   VADREL_RETURN_IF_ERROR(BeginAppendBatch());
   Status st;
-  while (st.ok() && !source->Eof()) {
+  while (st.ok() && !source.Eof()) {
     st = Append();
     for (size_t k = 0; st.ok() && k < pairs.size(); ++k) {
       const Pair& p = pairs[k];
       if (p.to->type == 'N' || p.to->type == 'F') {
-        st = PutNumber(p.to->name, source->GetNumber(p.from->name));
+        st = PutNumber(p.to->name, source.GetNumber(p.from->name));
       } else {
-        st = PutRaw(p.to->name, source->GetRaw(p.from->name));
+        st = PutRaw(p.to->name, source.GetRaw(p.from->name));
       }
     }
-    if (st.ok()) st = source->Skip(1);
+    if (st.ok()) st = source.Skip(1);
   }
   if (!st.ok()) {
     AbandonAppendBatch();

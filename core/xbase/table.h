@@ -46,6 +46,10 @@ class Table {
   // NotFound when missing; Corruption when the file is damaged.
   static Status Open(FileSystem& fs, const std::string& path, ShareMode mode,
                      std::unique_ptr<Table>* out);
+  // Opens a table to be read through: exclusively when no other copy has it
+  // open (records then come through the read-ahead buffer), shared when one
+  // does.
+  static Status OpenForReading(FileSystem& fs, const std::string& path, std::unique_ptr<Table>* out);
 
   // Writes pending changes and releases locks. Also done by the destructor,
   // which cannot report failures.
@@ -177,6 +181,17 @@ class Table {
   void AbandonAppendBatch();
   bool in_append_batch() const { return batch_ != nullptr; }
 
+  // --- held reads. In shared use each move in index order takes the index's
+  // read lock and checks whether another user changed the index. A lookup
+  // of several moves can hold that lock instead, so the check is made once:
+  // between HoldReads and ReleaseReads the moves read the pages held in
+  // memory. Meanwhile nothing can be written to the table (a change is
+  // refused) and other users cannot change its index, so hold only for the
+  // few moves of one lookup, never while the user is asked something.
+  // Calls nest; a table without an index holds nothing.
+  Status HoldReads();
+  void ReleaseReads();
+
   // --- locks (always granted in exclusive mode)
   Status LockRecord(uint32_t recno);  // Busy when another user holds it
   Status UnlockRecord(uint32_t recno);
@@ -192,6 +207,10 @@ class Table {
   // by name (case-insensitive); fields missing on either side are skipped.
   // One append batch: all the records or none.
   Status AppendFrom(const std::string& source_path);
+  // The same from a table already open (OpenForReading, say, when it was
+  // read once to check it): read from its top in its controlling order; it
+  // is left at EOF.
+  Status AppendFrom(Table& source);
 
  private:
   struct Batch;
@@ -271,10 +290,27 @@ class Table {
   bool header_dirty_ = false;   // count or date to write
   std::set<uint32_t> locks_;
   std::unique_ptr<Batch> batch_;
+  int held_reads_ = 0;  // HoldReads not yet released
 
   // Read-ahead of an exclusive table: records ahead_first_ .. + ahead_count_.
   std::string read_ahead_;
   uint32_t ahead_first_ = 0, ahead_count_ = 0;
+};
+
+// The reads of the tables of one lookup, held from Hold until Release or
+// the end of the scope (see Table::HoldReads).
+class HeldReads {
+ public:
+  HeldReads() = default;
+  HeldReads(const HeldReads&) = delete;
+  HeldReads& operator=(const HeldReads&) = delete;
+  ~HeldReads() { Release(); }
+  Status Hold(Table& table);
+  // Releases every table held, newest first; before a box is shown.
+  void Release();
+
+ private:
+  std::vector<Table*> tables_;
 };
 
 }  // namespace vadrel::xbase

@@ -99,6 +99,98 @@ TEST_F(TableLockTest, SharedWritersSeeEachOthersRecordsAndKeys) {
   EXPECT_EQ(2u, b->RecNo());  // a's record with key 000
 }
 
+// Counts the lock and unlock calls on the index files opened through it.
+class IndexLockCountingFs : public FileSystemWrapper {
+ public:
+  IndexLockCountingFs() : FileSystemWrapper(FileSystem::Default()) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    std::unique_ptr<File> real;
+    VADREL_RETURN_IF_ERROR(target()->Open(path, mode, &real));
+    if (!path.ends_with(".cdx")) {
+      *out = std::move(real);
+      return Status::Ok();
+    }
+    *out = std::make_unique<CountingFile>(std::move(real), &lock_calls);
+    return Status::Ok();
+  }
+  int lock_calls = 0;
+
+ private:
+  class CountingFile : public File {
+   public:
+    CountingFile(std::unique_ptr<File> f, int* calls) : f_(std::move(f)), calls_(calls) {}
+    Status Read(uint64_t o, size_t n, char* b, size_t* g) override { return f_->Read(o, n, b, g); }
+    Status Write(uint64_t o, const char* d, size_t n) override { return f_->Write(o, d, n); }
+    Status Size(uint64_t* s) override { return f_->Size(s); }
+    Status Truncate(uint64_t s) override { return f_->Truncate(s); }
+    Status Sync() override { return f_->Sync(); }
+    Status Lock(uint64_t o, uint64_t l, LockKind k) override {
+      ++*calls_;
+      return f_->Lock(o, l, k);
+    }
+    Status Unlock(uint64_t o, uint64_t l) override {
+      ++*calls_;
+      return f_->Unlock(o, l);
+    }
+    const std::string& path() const override { return f_->path(); }
+
+   private:
+    std::unique_ptr<File> f_;
+    int* calls_;
+  };
+};
+
+TEST_F(TableLockTest, HeldReadsTakeTheIndexLockOnceAndKeepWritersOut) {
+  IndexLockCountingFs counting;
+  std::unique_ptr<Table> reader, writer;
+  ASSERT_TRUE(Table::Open(counting, path_, ShareMode::kShared, &reader).ok());
+  ASSERT_TRUE(Table::Open(Fs(), path_, ShareMode::kShared, &writer).ok());
+  ASSERT_TRUE(reader->AttachIndex().ok());
+  ASSERT_TRUE(writer->AttachIndex().ok());
+  bool found = false;
+
+  // Three seeks on their own: a lock and an unlock each.
+  counting.lock_calls = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(reader->Seek("001", false, &found).ok());
+  EXPECT_EQ(6, counting.lock_calls);
+
+  // Three seeks and a walk under one hold: one lock, one unlock.
+  counting.lock_calls = 0;
+  {
+    HeldReads held;
+    ASSERT_TRUE(held.Hold(*reader).ok());
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(reader->Seek("001", false, &found).ok());
+      EXPECT_TRUE(found);
+    }
+    ASSERT_TRUE(reader->GoTop().ok());
+    ASSERT_TRUE(reader->Skip().ok());
+    EXPECT_TRUE(reader->Eof());
+
+    // Meanwhile another user cannot change a key, and nothing is written
+    // through the held table itself.
+    ASSERT_TRUE(writer->GoTop().ok());
+    ASSERT_TRUE(writer->PutNumber("Numero", 5).ok());
+    EXPECT_TRUE(writer->Commit().IsBusy());
+    ASSERT_TRUE(reader->GoTop().ok());
+    ASSERT_TRUE(reader->PutNumber("Numero", 7).ok());
+    EXPECT_FALSE(reader->Commit().ok());
+    reader->Revert();
+    held.Release();
+    EXPECT_EQ(2, counting.lock_calls);
+  }
+
+  // Released, the other user's change goes through and the reader sees it.
+  ASSERT_TRUE(writer->GoTop().ok());
+  ASSERT_TRUE(writer->PutNumber("Numero", 5).ok());
+  ASSERT_TRUE(writer->Commit().ok());
+  ASSERT_TRUE(reader->Seek("005", false, &found).ok());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(5, reader->GetNumber("Numero"));
+  ASSERT_TRUE(reader->Seek("001", false, &found).ok());
+  EXPECT_FALSE(found);
+}
+
 // Fails every write, truncate or sync after the first `allowed` ones.
 class FailingFs : public FileSystemWrapper {
  public:

@@ -161,6 +161,23 @@ TEST(ValueStoreTest, ReleaseAndNamesInByteOrder) {
   EXPECT_TRUE(s.Names("WM_X").empty());
 }
 
+TEST(ValueStoreTest, AValueStaysInPlaceWhileOthersComeAndGo) {
+  // Screens keep pointers to the values they show.
+  ValueStore s;
+  s.SetNumber("WM_NPRECIO", 1);
+  const Value* held = s.Find("WM_NPRECIO");
+  for (int i = 0; i < 5000; ++i) s.SetNumber("WX_" + std::to_string(i), i);
+  EXPECT_EQ(5000u, s.ReleasePrefix("WX_"));
+  s.SetNumber("wm_nprecio", 2);
+  EXPECT_EQ(held, s.Find("WM_NPRECIO"));
+  EXPECT_EQ(2, held->number());
+  // Entries is the whole store, which a copy can be set back from.
+  auto entries = s.Entries();
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ("WM_NPRECIO", entries[0].first);
+  EXPECT_EQ(Value::Number(2), entries[0].second);
+}
+
 TEST(ValueStoreTest, ReleasePrefixRemovesExactlyTheRun) {
   struct Case {
     const char* prefix;
