@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -280,6 +281,44 @@ void BM_CalcSavedCase(benchmark::State& state) {
   SetCounts(state, fs.counts, state.iterations());
 }
 
+// The two side by side in every iteration (the start alone, then the start
+// with the calculation), so that both meet the same state of the machine:
+// `ratio` is the calculation's total time over the start's.
+void BM_Paired(benchmark::State& state) {
+  CountingFs fs;
+  QuietUi ui;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration alone{}, calc{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    {
+      app::Program program(fs, ui);
+      if (!app::StartProgram(program, g_dir)) return state.SkipWithError(("start: " + ui.last_box).c_str());
+      Status st = program.tables.CloseAll();
+      if (!st.ok()) return state.SkipWithError(st.ToString().c_str());
+    }
+    const Clock::time_point t1 = Clock::now();
+    {
+      app::Program program(fs, ui);
+      if (!app::StartProgram(program, g_dir)) return state.SkipWithError(("start: " + ui.last_box).c_str());
+      std::string code;
+      if (app::CalculateSaved(program, g_dir + "/" + kCase, &code) != app::SavedRun::kDone) {
+        return state.SkipWithError(("calc: " + ui.last_box).c_str());
+      }
+      Status st = program.tables.CloseAll();
+      if (!st.ok()) return state.SkipWithError(st.ToString().c_str());
+    }
+    const Clock::time_point t2 = Clock::now();
+    alone += t1 - t0;
+    calc += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["alone_ms"] = std::chrono::duration<double, std::milli>(alone).count() / n;
+  state.counters["calc_ms"] = std::chrono::duration<double, std::milli>(calc).count() / n;
+  state.counters["ratio"] = std::chrono::duration<double>(calc) / std::chrono::duration<double>(alone);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,6 +346,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("BM_Start/paired", BM_Paired)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;

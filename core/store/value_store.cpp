@@ -31,12 +31,9 @@ auto WithUpperName(std::string_view name, F&& f) {
 
 void ValueStore::Set(std::string_view name, Value value) {
   WithUpperName(name, [&](std::string_view up) {
-    auto it = values_.find(up);
-    if (it != values_.end()) {
-      it->second = std::move(value);
-    } else {
-      values_.emplace(std::string(up), std::move(value));
-    }
+    // One hash: try_emplace leaves value alone when the name is there.
+    auto [it, added] = values_.try_emplace(std::string(up), std::move(value));
+    if (!added) it->second = std::move(value);
     return 0;
   });
 }

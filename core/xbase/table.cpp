@@ -702,10 +702,15 @@ bool Table::GetLogical(std::string_view field) const {
 Status Table::PutRaw(std::string_view field, std::string_view bytes) {
   const FieldDef& f = Field(field);
   if (eof_) return Status::InvalidArgument(path_ + ": no current record to write " + f.name);
-  std::string value(bytes.substr(0, f.width));
-  value.resize(f.width, ' ');
-  record_.replace(f.offset, f.width, value);
-  dirty_ = dirty_ || record_ != stored_;
+  // Cut to the width or filled with blanks, straight into the buffer.
+  const size_t n = std::min<size_t>(bytes.size(), f.width);
+  char* slot = record_.data() + f.offset;
+  const bool same = std::memcmp(slot, bytes.data(), n) == 0 &&
+                    std::all_of(slot + n, slot + f.width, [](char c) { return c == ' '; });
+  if (same) return Status::Ok();
+  std::memcpy(slot, bytes.data(), n);
+  std::memset(slot + n, ' ', f.width - n);
+  dirty_ = record_ != stored_;
   return Status::Ok();
 }
 
