@@ -190,6 +190,11 @@ class Loader {
       ++report_.tariffs_kept;
       return Status::Ok();
     }
+    // The rows go in before the header of a new table: a load stopped in
+    // between leaves rows no header names, which no calculation sees and
+    // the next load clears. A replaced table's header says the new row
+    // count before its rows go in, so a stop part-way leaves a table whose
+    // missing rows the tariff refuses to tax from.
     int number = 0;
     if (same != 0) {
       VADREL_RETURN_IF_ERROR(headers_->GoTo(same));
@@ -198,20 +203,32 @@ class Loader {
       VADREL_RETURN_IF_ERROR(headers_->GoTo(same));
       VADREL_RETURN_IF_ERROR(headers_->LockRecord(same));
       undo_headers_->KeepCurrent();
+      VADREL_RETURN_IF_ERROR(PutHeader(tariff));
       ++report_.tariffs_replaced;
-    } else {
-      if (highest >= 999) return Status::InvalidArgument("Tablas: no queda numero libre para otra tabla");
-      number = highest + 1;
-      undo_headers_->BeforeAppend();
-      VADREL_RETURN_IF_ERROR(headers_->Append());
-      undo_headers_->Appended(headers_->RecNo());
-      VADREL_RETURN_IF_ERROR(headers_->PutNumber(fields::Numero, number));
-      ++report_.tariffs_added;
+      return AppendRows(number, tariff);
     }
+    if (highest >= 999) return Status::InvalidArgument("Tablas: no queda numero libre para otra tabla");
+    number = highest + 1;
+    VADREL_RETURN_IF_ERROR(DeleteRowsOf(number));
+    VADREL_RETURN_IF_ERROR(AppendRows(number, tariff));
+    undo_headers_->BeforeAppend();
+    VADREL_RETURN_IF_ERROR(headers_->Append());
+    undo_headers_->Appended(headers_->RecNo());
+    VADREL_RETURN_IF_ERROR(headers_->PutNumber(fields::Numero, number));
+    VADREL_RETURN_IF_ERROR(PutHeader(tariff));
+    ++report_.tariffs_added;
+    return Status::Ok();
+  }
+
+  // The current header's name, start date and row count, written.
+  Status PutHeader(const ShippedTariff& tariff) {
     VADREL_RETURN_IF_ERROR(headers_->PutString(fields::Nombre, tariff.nombre));
     VADREL_RETURN_IF_ERROR(headers_->PutDate(fields::Vigencia, tariff.vigencia));
     VADREL_RETURN_IF_ERROR(headers_->PutNumber(fields::Rengs, static_cast<double>(tariff.brackets.size())));
-    VADREL_RETURN_IF_ERROR(headers_->Commit());
+    return headers_->Commit();
+  }
+
+  Status AppendRows(int number, const ShippedTariff& tariff) {
     for (const ShippedBracket& b : tariff.brackets) {
       undo_rows_->BeforeAppend();
       VADREL_RETURN_IF_ERROR(rows_->Append());

@@ -69,6 +69,13 @@ Status ApplyTariff154(Program& program, double amount, Date date, std::optional<
       return st;
     }
   }
+  if (rows->Eof()) {
+    // The header counts more rows than the table holds (a damaged table, or
+    // a load stopped part-way): the bracket would be read from blanks.
+    (void)LiftKeyRange(program, aliases::Con_Tab);  // the damage is what is told
+    return Status::Corruption("Con_Tab: la tabla " + std::string(key) + " tiene menos renglones que los " +
+                              std::to_string(row_count) + " que indica Tablas");
+  }
   b.lower_limit = rows->GetNumber(fields::LInf);
   b.percentage = rows->GetNumber(fields::POrc);
   b.quota = rows->GetNumber(fields::Cuota);

@@ -198,6 +198,28 @@ TEST_F(LoadReferenceTest, EmptyTablesGetEverythingAndTheTariffWorks) {
   EXPECT_EQ(8u, Visible("Con_Tab").size());
 }
 
+TEST_F(LoadReferenceTest, RowsLeftByAStoppedLoadAreClearedByTheNext) {
+  // A load stopped after its first rows and before the header: rows of
+  // table 1 that no header names (and figures that are not the tariff's).
+  xbase::Table& r = T("Con_Tab");
+  for (double linf : {0.01, 1000.01}) {
+    ASSERT_TRUE(r.Append().ok());
+    ASSERT_TRUE(r.PutNumber("Numero", 1).ok());
+    ASSERT_TRUE(r.PutNumber("LInf", linf).ok());
+    ASSERT_TRUE(r.PutNumber("LSup", linf + 999).ok());
+    ASSERT_TRUE(r.PutNumber("POrc", 50).ok());
+  }
+  ASSERT_TRUE(r.UnlockAll().ok());
+  EXPECT_TRUE(ReferenceTablesEmpty(program_));  // no header: nothing counts yet
+
+  ReferenceLoad report;
+  ASSERT_TRUE(LoadReference(program_, data_, false, &report).ok());
+  EXPECT_EQ(1, report.tariffs_added);
+  EXPECT_EQ(8u, Visible("Con_Tab").size());  // the shipped brackets alone
+  EXPECT_DOUBLE_EQ(8923.99, Tariff(100000.00, Date::FromYmd(2012, 6, 15)));
+  EXPECT_DOUBLE_EQ(0.02, Tariff(1.00, Date::FromYmd(2012, 6, 15)));  // 0.99 at 1.92 % = 0.019, 0.02
+}
+
 TEST_F(LoadReferenceTest, HandTypedFiguresStayUnlessReplaced) {
   HandEdited();
   EXPECT_FALSE(ReferenceTablesEmpty(program_));

@@ -142,6 +142,20 @@ TEST_F(Tariff154Test, RowCountDecidesTheLastBracket) {
   EXPECT_EQ(1000.01, Value("WNLIMITEINFERIOR"));
 }
 
+TEST_F(Tariff154Test, AHeaderCountingMoreRowsThanTheTableHoldsIsRefused) {
+  // Rengs 3 over two rows: an amount past the second row has no bracket.
+  Table(9, "01/01/2012", 3, {{0.01, 1000.00, 0.00, 2.00}, {1000.01, 5000.00, 20.00, 10.00}});
+  program_.values.SetNumber("WNIMPUESTO", 5);
+  double tax = -1;
+  const Status st = ApplyArt154Tariff(program_, 9000.00, D("15/06/2012"), &tax);
+  EXPECT_TRUE(st.IsCorruption()) << st.ToString();
+  EXPECT_NE(std::string::npos, st.message().find("Con_Tab: la tabla 009 tiene menos renglones que los 3")) << st.message();
+  EXPECT_EQ(5, Value("WNIMPUESTO"));
+  // An amount within the rows there are is still taxed.
+  EXPECT_EQ(220.00, Tax(program_, 3000.00, D("15/06/2012")));
+  EXPECT_TRUE(program_.tables.Get("Con_Tab")->RecNo() == 1u);  // unrestricted again
+}
+
 TEST_F(Tariff154Test, EqualStartDatesUseTheTableStoredLast) {
   Table(5, "01/01/2012", 1, {{0.01, 0, 0.00, 2.00}});
   Table(6, "01/01/2012", 1, {{0.01, 0, 0.00, 10.00}});
