@@ -1265,12 +1265,16 @@ Status Table::AppendFrom(Table& source) {
     st = Append();
     for (size_t k = 0; st.ok() && k < pairs.size(); ++k) {
       const Pair& p = pairs[k];
-      if (p.to->type == 'N' || p.to->type == 'F') {
+      if (p.to->width == p.from->width && p.to->decimals == p.from->decimals) {
+        // The same field on both sides: its bytes as they are.
+        std::memcpy(record_.data() + p.to->offset, source.record_.data() + p.from->offset, p.to->width);
+      } else if (p.to->type == 'N' || p.to->type == 'F') {
         st = PutNumber(p.to->name, source.GetNumber(p.from->name));
       } else {
         st = PutRaw(p.to->name, source.GetRaw(p.from->name));
       }
     }
+    dirty_ = record_ != stored_;
     if (st.ok()) st = source.Skip(1);
   }
   if (!st.ok()) {

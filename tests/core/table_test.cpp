@@ -331,6 +331,33 @@ TEST(TableCopyTest, CopyToAndAppendFromMatchFieldsByName) {
   EXPECT_EQ("uno", other->GetString("Nombre"));
   EXPECT_EQ("  1.00", other->GetRaw("Numero"));
   EXPECT_EQ("", other->GetString("Extra"));
+
+  // A target with the same fields takes every field's bytes as they are,
+  // even a number another program wrote left-aligned.
+  {
+    auto source = OpenOrDie(dir.File("CALCE.dbf"));
+    ASSERT_TRUE(source->GoTo(2).ok());
+    ASSERT_TRUE(source->PutRaw("LInf", "30.5").ok());
+    ASSERT_TRUE(source->Close().ok());
+  }
+  std::string twin_path = dir.File("twin.dbf");
+  ASSERT_TRUE(Table::Create(Fs(), twin_path, RowFields()).ok());
+  auto twin = OpenOrDie(twin_path);
+  ASSERT_TRUE(twin->AppendFrom(dir.File("CALCE.dbf")).ok());
+  ASSERT_EQ(2u, twin->RecCount());
+  ASSERT_TRUE(twin->GoTo(1).ok());
+  EXPECT_EQ("  1", twin->GetRaw("Numero"));
+  EXPECT_EQ("               10.00", twin->GetRaw("LInf"));
+  EXPECT_EQ("uno", twin->GetString("Nombre"));
+  EXPECT_EQ(Date::FromYmd(2001, 1, 1), twin->GetDate("Vigencia"));
+  ASSERT_TRUE(twin->GoTo(2).ok());
+  EXPECT_EQ("30.5                ", twin->GetRaw("LInf"));
+  EXPECT_EQ(30.5, twin->GetNumber("LInf"));
+  EXPECT_EQ("tres", twin->GetString("Nombre"));
+  ASSERT_TRUE(twin->Close().ok());
+  twin = OpenOrDie(twin_path);  // written, not only in the buffer
+  ASSERT_TRUE(twin->GoTo(2).ok());
+  EXPECT_EQ(3, twin->GetNumber("Numero"));
 }
 
 TEST(TableErrorTest, DamagedFilesGiveCorruptionNamingTheFile) {
