@@ -121,6 +121,12 @@ bool LoadCalculation(Program& program, CalcFamily family, const std::string& cho
     program.ui.Warning("Nombre invalido");
     return false;
   }
+  // A save stopped while its three files changed names is finished first.
+  const std::string folder = DirName(CalcFileName(chosen, family));
+  if (Status done = CompleteStoppedReplacements(program.fs, folder.empty() ? "." : folder); !done.ok()) {
+    program.ui.Stop("El calculo no puede abrirse: " + done.message());
+    return false;
+  }
   std::string file = Existing(program, CalcFileName(chosen, family));
   std::string base = CalcBaseName(CalcFileName(chosen, family));
   std::string first = Existing(program, base + info.first_suffix);

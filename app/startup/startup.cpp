@@ -120,6 +120,10 @@ bool StartProgram(Program& program, const std::string& program_folder) {
   // A folder it cannot write, or a table it cannot read, is refused before
   // anything is written.
   Status st = CheckWritable(program);
+  // Files a stopped copy of the program left half replaced (the tables of
+  // an update, a saved calculation) are finished before anything reads them.
+  if (st.ok()) st = CompleteStoppedReplacements(program.fs, program.working_folder);
+  if (st.ok()) st = CompleteStoppedReplacements(program.fs, JoinPath(program_folder, "calculos"));
   if (st.ok()) st = CheckCatalogTables(program);
   if (!st.ok()) return Fail(program, st);
   st = PrepareStartupRecord(program);

@@ -123,10 +123,42 @@ void RemoveLeftover(FileSystem& fs, const std::string& path) {
   if (fs.Exists(path)) static_cast<void>(fs.Remove(path));
 }
 
+constexpr std::string_view kJournalFirstLine = "vadrel group replacement";
+constexpr std::string_view kJournalLastLine = "end";
+
+std::string JournalPath(const std::string& first_file) { return first_file + kGroupJournalSuffix; }
+
+// The journal's text: a first line, one line per file (its name when it
+// lies in the journal's folder, else its whole path) and a last line, so a
+// journal cut short is told apart.
+Status JournalText(const std::vector<Place>& places, std::string* text) {
+  const std::string dir = DirName(places.front().path);
+  *text = std::string(kJournalFirstLine) + "\n";
+  for (const Place& p : places) {
+    if (p.path.find('\n') != std::string::npos || p.path.find('\r') != std::string::npos) {
+      return Status::InvalidArgument(p.path + ": a line break in a file name");
+    }
+    *text += (DirName(p.path) == dir ? BaseName(p.path) : p.path) + "\n";
+  }
+  *text += std::string(kJournalLastLine) + "\n";
+  return Status::Ok();
+}
+
+Status SyncFolderOf(FileSystem& fs, const std::string& path) {
+  const std::string dir = DirName(path);
+  return fs.SyncDir(dir.empty() ? "." : dir);
+}
+
 // Puts the old files back and removes every new one; a step that fails is
 // added to the message of the failure that started it.
 Status Undo(FileSystem& fs, std::vector<Place>& places, const Status& cause) {
   std::string also;
+  // The journal goes first: from here the group goes back, not forward.
+  const std::string journal = JournalPath(places.front().path);
+  if (places.size() > 1 && fs.Exists(journal)) {
+    Status st = fs.Remove(journal);
+    if (!st.ok()) also += "; " + st.message();
+  }
   for (auto it = places.rbegin(); it != places.rend(); ++it) {
     Place& p = *it;
     if (p.old_aside) {
@@ -155,18 +187,37 @@ Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files) {
     p.temp = p.path + kNewFileSuffix;
     p.old = p.path + kOldFileSuffix;
   }
+  // A group this one replaces may have been stopped part-way: it is
+  // finished first, so its files are whole before they are replaced.
+  if (files.size() > 1 && fs.Exists(JournalPath(places.front().path))) {
+    const std::string dir = DirName(places.front().path);
+    VADREL_RETURN_IF_ERROR(CompleteStoppedReplacements(fs, dir.empty() ? "." : dir));
+  }
   // 1. Every new file whole beside its name; the old files untouched.
   for (size_t i = 0; i < files.size(); ++i) {
     Status st = files[i].write(places[i].temp);
     if (!st.ok()) return Undo(fs, places, st);
   }
   // 2. A group needs its old files out of the way to put them back; a lone
-  // file is renamed straight over its old one.
+  // file is renamed straight over its old one. The journal reaches the disk
+  // before the first name changes.
+  // The journal stays open and locked while the group is replaced, so that
+  // another copy of the program starting meanwhile leaves it alone.
+  const std::string journal = JournalPath(places.front().path);
+  std::unique_ptr<File> journal_file;
   if (files.size() > 1) {
+    std::string text;
+    Status st = JournalText(places, &text);
+    if (st.ok()) st = fs.Open(journal, OpenMode::kCreateTruncate, &journal_file);
+    if (st.ok()) st = journal_file->Lock(0, 1, LockKind::kExclusive);
+    if (st.ok()) st = journal_file->Write(0, text.data(), text.size());
+    if (st.ok()) st = journal_file->Sync();
+    if (st.ok()) st = SyncFolderOf(fs, journal);
+    if (!st.ok()) return Undo(fs, places, st);
     for (Place& p : places) {
       if (!p.had_old) continue;
-      Status st = fs.Rename(p.path, p.old);
-      if (!st.ok()) return Undo(fs, places, st);
+      Status aside = fs.Rename(p.path, p.old);
+      if (!aside.ok()) return Undo(fs, places, aside);
       p.old_aside = true;
     }
   }
@@ -189,9 +240,68 @@ Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files) {
     // told, and the file is left as it is.
     if (!st.ok()) return files.size() > 1 ? Undo(fs, places, st) : st;
   }
-  // 4. The old files are no longer needed.
+  // 4. The old files are no longer needed, nor the journal.
   for (Place& p : places) {
     if (p.old_aside) RemoveLeftover(fs, p.old);
+  }
+  if (files.size() > 1) {
+    journal_file.reset();  // unlocked: what is left of it is only untidy
+    RemoveLeftover(fs, journal);
+  }
+  return Status::Ok();
+}
+
+Status CompleteStoppedReplacements(FileSystem& fs, const std::string& dir) {
+  std::vector<std::string> names;
+  Status listed = fs.ListDir(dir.empty() ? "." : dir, &names);
+  if (listed.IsNotFound()) return Status::Ok();
+  VADREL_RETURN_IF_ERROR(listed);
+  const std::string suffix = kGroupJournalSuffix;
+  for (const std::string& name : names) {
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    const std::string journal = JoinPath(dir, name);
+    // A journal still locked belongs to a copy of the program at work.
+    std::unique_ptr<File> file;
+    VADREL_RETURN_IF_ERROR(fs.Open(journal, OpenMode::kReadWrite, &file));
+    Status locked = file->Lock(0, 1, LockKind::kExclusive);
+    if (locked.IsBusy()) continue;
+    VADREL_RETURN_IF_ERROR(locked);
+    uint64_t size = 0;
+    VADREL_RETURN_IF_ERROR(file->Size(&size));
+    std::string text(size, '\0');
+    VADREL_RETURN_IF_ERROR(file->ReadExact(0, size, text.data()));
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a last line without its break: cut short
+      lines.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    const bool whole = lines.size() >= 3 && lines.front() == kJournalFirstLine && lines.back() == kJournalLastLine;
+    if (whole) {
+      const std::string folder = dir.empty() ? "." : dir;
+      std::vector<std::string> olds;
+      for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& entry = lines[i];
+        const std::string path = entry.find_first_of("/\\") == std::string::npos ? JoinPath(dir, entry) : entry;
+        const std::string temp = path + kNewFileSuffix;
+        const std::string old = path + kOldFileSuffix;
+        if (fs.Exists(temp)) {
+          Status st = fs.Rename(temp, path);
+          if (!st.ok()) return Status::IOError(journal + ": " + path + " could not take its new contents: " + st.message());
+        } else if (!fs.Exists(path) && fs.Exists(old)) {
+          // Nothing new for this name: the old file keeps it.
+          Status st = fs.Rename(old, path);
+          if (!st.ok()) return Status::IOError(journal + ": " + path + " could not be put back: " + st.message());
+          continue;
+        }
+        if (fs.Exists(old)) olds.push_back(old);
+      }
+      // The new names reach the disk before the old files go.
+      VADREL_RETURN_IF_ERROR(fs.SyncDir(folder));
+      for (const std::string& old : olds) VADREL_RETURN_IF_ERROR(fs.Remove(old));
+    }
+    VADREL_RETURN_IF_ERROR(fs.Remove(journal));
   }
   return Status::Ok();
 }

@@ -127,6 +127,9 @@ struct NewFile {
 // where the old file waits while a group of files changes places.
 inline constexpr const char* kNewFileSuffix = ".new~";
 inline constexpr const char* kOldFileSuffix = ".old~";
+// Beside the first file of a group while its names change: the journal
+// naming the group's files (see ReplaceFiles).
+inline constexpr const char* kGroupJournalSuffix = ".group~";
 
 // Replaces a group of files so that they are all new or all old: every new
 // file is first written whole and synced beside its final name (path +
@@ -137,7 +140,21 @@ inline constexpr const char* kOldFileSuffix = ".old~";
 // file is renamed straight over the old one, which never steps aside. Final
 // names are matched without regard to case, as in ReplaceFile. A leftover
 // old file that cannot be removed after success is left behind silently.
+// Against a stop (a kill, a power cut) while the names change: once every
+// new file is written and synced, a journal naming the group's files is
+// written and synced beside the first one (its name + kGroupJournalSuffix)
+// before any name changes, and removed at the end; a program stopped in
+// between leaves it for CompleteStoppedReplacements.
 Status ReplaceFiles(FileSystem& fs, const std::vector<NewFile>& files);
+
+// Finishes the group replacements that a stopped program left in dir (one
+// journal each): every file whose new contents still wait beside it takes
+// its name, the old files set aside are removed, the folder is synced and
+// the journal removed, so the group stands wholly new. A journal cut short
+// (the program stopped while writing it, before any name changed) is only
+// removed: the old files never left their names. Run before the files of
+// dir are read. Failures name the file.
+Status CompleteStoppedReplacements(FileSystem& fs, const std::string& dir);
 
 // Where a file is built before it is renamed over path: the same folder (a
 // rename never crosses file systems) and the name with kNewFileSuffix

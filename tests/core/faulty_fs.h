@@ -4,6 +4,7 @@
 // succeeds shows what a failure at each of its steps leaves behind.
 #pragma once
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ class FaultyFs : public FileSystemWrapper {
     fail_at_ = n;
     steps_ = 0;
     failed_ = false;
+  }
+  // Arms the n-th step from now to stop the process dead instead (SIGKILL,
+  // as a power cut would): for a child process.
+  void KillAt(int n) {
+    FailAt(n);
+    kill_ = true;
   }
   // Steps seen since FailAt, and whether the chosen one came.
   int steps() const { return steps_; }
@@ -73,12 +80,14 @@ class FaultyFs : public FileSystemWrapper {
 
   Status Step(const std::string& what) {
     if (++steps_ != fail_at_) return Status::Ok();
+    if (kill_) std::raise(SIGKILL);
     failed_ = true;
     failed_step_ = what;
     return Status::IOError(what + ": injected failure");
   }
 
   int fail_at_ = 0;
+  bool kill_ = false;
   int steps_ = 0;
   bool failed_ = false;
   std::string failed_step_;

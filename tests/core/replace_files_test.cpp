@@ -2,6 +2,9 @@
 // rename leaves every file of the group with its old contents (or still
 // missing) and no temporary behind; success leaves every file new.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,10 +65,84 @@ TEST_F(ReplaceFilesTest, AFailureAtAnyStepLeavesEveryFileOldAndSuccessEveryFileN
     EXPECT_NE(std::string::npos, st.message().find("injected failure")) << st.message();
     EXPECT_EQ(before, Contents());
   }
-  // Three creates, writes and syncs, two old files aside, three new ones in
-  // place: each of the 14 steps was made to fail once.
-  EXPECT_EQ(14, fs.steps());
-  EXPECT_EQ(15, n);
+  // Three creates, writes and syncs, the journal's create, write and sync,
+  // two old files aside, three new ones in place: each of the 17 steps was
+  // made to fail once.
+  EXPECT_EQ(17, fs.steps());
+  EXPECT_EQ(18, n);
+}
+
+TEST_F(ReplaceFilesTest, AGroupStoppedDeadAtAnyStepIsFinishedWholeFromItsJournal) {
+  const std::map<std::string, std::string> before = {{"CASO1.MEC", "old value file\x1A"},
+                                                     {"caso1e.dbf", "old sellers"}};
+  const std::map<std::string, std::string> after = {
+      {"CASO1.MEC", "new value file\x1A"}, {"caso1e.dbf", "new sellers, longer"}, {"CASO1A.dbf", "new buyers"}};
+  // The files under their own names, without what waits beside them.
+  auto named = [this] {
+    std::map<std::string, std::string> out = Contents();
+    std::erase_if(out, [](const auto& entry) { return entry.first.ends_with("~"); });
+    return out;
+  };
+  bool finished = false;
+  int forward = 0;  // stops after which the group was finished from its journal
+  for (int n = 1; !finished; ++n) {
+    ASSERT_LT(n, 100) << "never finished";
+    SCOPED_TRACE("stopped at step " + std::to_string(n));
+    for (const auto& [name, bytes] : Contents()) ASSERT_TRUE(FileSystem::Default()->Remove(dir_.File(name)).ok());
+    for (const auto& [name, bytes] : before) WriteFileBytes(dir_.File(name), bytes);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FaultyFs fs;
+      fs.KillAt(n);
+      Status st = ReplaceFiles(fs, {Bytes(fs, "CASO1.MEC", "new value file\x1A"),
+                                    Bytes(fs, "CASO1E.dbf", "new sellers, longer"),
+                                    Bytes(fs, "CASO1A.dbf", "new buyers")});
+      ::_exit(st.ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    finished = WIFEXITED(status);
+    if (finished) {
+      ASSERT_EQ(0, WEXITSTATUS(status));
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    const bool journal_left = Contents().count("CASO1.MEC.group~") > 0;
+    ASSERT_TRUE(CompleteStoppedReplacements(*FileSystem::Default(), dir_.path()).ok());
+    const std::map<std::string, std::string> now = named();
+    EXPECT_TRUE(now == before || now == after) << now.size() << " files";
+    if (!finished && journal_left && now == after) ++forward;
+    for (const auto& [name, bytes] : Contents()) {
+      EXPECT_FALSE(name.ends_with(".group~") || name.ends_with(".old~")) << name;
+    }
+  }
+  EXPECT_EQ(after, named());
+  EXPECT_GT(forward, 0);  // some stops fell while the names changed
+}
+
+TEST_F(ReplaceFilesTest, AJournalCutShortOrHeldByAWorkingCopyIsLeftToIt) {
+  WriteFileBytes(dir_.File("CASO1.MEC"), "old");
+  WriteFileBytes(dir_.File("CASO1.MEC.new~"), "new, half written");
+  // Cut short: the stop came while the journal was written, before any
+  // name changed. It goes; the old file stays.
+  WriteFileBytes(dir_.File("CASO1.MEC.group~"), "vadrel group replacement\nCASO1.MEC\n");
+  ASSERT_TRUE(CompleteStoppedReplacements(*FileSystem::Default(), dir_.path()).ok());
+  EXPECT_EQ("old", ReadFileBytes(dir_.File("CASO1.MEC")));
+  EXPECT_EQ(0u, Contents().count("CASO1.MEC.group~"));
+
+  // Whole but locked: another copy is replacing the group right now.
+  WriteFileBytes(dir_.File("CASO1.MEC.group~"), "vadrel group replacement\nCASO1.MEC\nend\n");
+  std::unique_ptr<File> held;
+  ASSERT_TRUE(FileSystem::Default()->Open(dir_.File("CASO1.MEC.group~"), OpenMode::kReadWrite, &held).ok());
+  ASSERT_TRUE(held->Lock(0, 1, LockKind::kExclusive).ok());
+  ASSERT_TRUE(CompleteStoppedReplacements(*FileSystem::Default(), dir_.path()).ok());
+  EXPECT_EQ("old", ReadFileBytes(dir_.File("CASO1.MEC")));
+  EXPECT_EQ(1u, Contents().count("CASO1.MEC.group~"));
+  held.reset();  // that copy stopped: the group is finished
+  ASSERT_TRUE(CompleteStoppedReplacements(*FileSystem::Default(), dir_.path()).ok());
+  EXPECT_EQ("new, half written", ReadFileBytes(dir_.File("CASO1.MEC")));
+  EXPECT_EQ((std::map<std::string, std::string>{{"CASO1.MEC", "new, half written"}}), Contents());
 }
 
 TEST_F(ReplaceFilesTest, ALoneFileIsRenamedStraightOverTheOld) {

@@ -22,10 +22,12 @@
 namespace vadrel::app {
 namespace {
 
+using vadrel::testing::ReadFileBytes;
 using vadrel::testing::RunCommand;
 using vadrel::testing::ScriptedUi;
 using vadrel::testing::ShellQuote;
 using vadrel::testing::TempDir;
+using vadrel::testing::WriteFileBytes;
 using xbase::ShareMode;
 using xbase::Table;
 
@@ -172,6 +174,34 @@ void RenameField(const std::string& path, const std::string& from, const std::st
   ASSERT_EQ(0u, (at - 32) % 32) << "not a field descriptor";
   bytes.replace(at, to.size(), to);
   vadrel::testing::WriteFileBytes(path, bytes);
+}
+
+TEST_F(StartupTest, GroupsAStoppedCopyLeftHalfReplacedAreFinishedFirst) {
+  // A table update stopped while the names changed: Tablas already new,
+  // Con_Tab's new file still beside it and the old one set aside. And a save
+  // in calculos stopped the same way.
+  Start(ui_);
+  const std::string tablas = ReadFileBytes(Data("Tablas.dbf"));
+  const std::string con_tab = ReadFileBytes(Data("Con_Tab.dbf"));
+  ASSERT_TRUE(FileSystem::Default()->Rename(Data("Con_Tab.dbf"), Data("Con_Tab.dbf.old~")).ok());
+  WriteFileBytes(Data("Con_Tab.dbf.new~"), con_tab);
+  WriteFileBytes(Data("Tablas.dbf.old~"), "the old Tablas");
+  WriteFileBytes(Data("Tablas.dbf.group~"), "vadrel group replacement\nTablas.dbf\nCon_Tab.dbf\nend\n");
+  ASSERT_TRUE(FileSystem::Default()->CreateDir(dir_.File("calculos")).ok());
+  WriteFileBytes(dir_.File("calculos/CASO1.MEC.old~"), "old value file");
+  WriteFileBytes(dir_.File("calculos/CASO1.MEC.new~"), "new value file");
+  WriteFileBytes(dir_.File("calculos/CASO1.MEC.group~"), "vadrel group replacement\nCASO1.MEC\nCASO1E.dbf\nend\n");
+
+  ScriptedUi ui;
+  auto program = Start(ui);
+  EXPECT_EQ(tablas, ReadFileBytes(Data("Tablas.dbf")));
+  EXPECT_EQ(con_tab, ReadFileBytes(Data("Con_Tab.dbf")));
+  EXPECT_EQ("new value file", ReadFileBytes(dir_.File("calculos/CASO1.MEC")));
+  for (const char* left : {"datos/Tablas.dbf.old~", "datos/Con_Tab.dbf.old~", "datos/Tablas.dbf.group~",
+                           "calculos/CASO1.MEC.old~", "calculos/CASO1.MEC.group~"}) {
+    EXPECT_FALSE(FileSystem::Default()->Exists(dir_.File(left))) << left;
+  }
+  EXPECT_NE(nullptr, program->tables.Get("Con_Tab"));
 }
 
 TEST_F(StartupTest, ATableWithoutAFieldItReadsIsRefusedBeforeAnythingIsWritten) {
